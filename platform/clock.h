@@ -1,0 +1,35 @@
+// The machine's time base, counted in cycles of the timer chip's 1193182 Hz
+// input. A real clock follows the host's monotonic clock; a virtual clock
+// only moves when a test or a script moves it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/config.h"
+
+namespace pc {
+
+inline constexpr uint64_t PIT_HZ = 1193182;
+inline constexpr uint64_t PIT_CYCLES_PER_TICK = 65536;  // one BIOS tick: IRQ 0 at about 18.2065 Hz
+
+class Clock {
+public:
+    explicit Clock(ClockKind kind);
+
+    ClockKind kind() const { return kind_; }
+    uint64_t cycles() const;               // timer-chip cycles since power-on
+    uint64_t ticks() const { return cycles() / PIT_CYCLES_PER_TICK; }
+
+    // Virtual clock only: move time forward.
+    void advance_cycles(uint64_t n) { virtual_cycles_ += n; }
+    void advance_ticks(uint64_t n) { advance_cycles(n * PIT_CYCLES_PER_TICK); }
+    void advance_ms(uint64_t ms) { advance_cycles(ms * PIT_HZ / 1000); }
+
+private:
+    ClockKind kind_;
+    std::chrono::steady_clock::time_point start_;
+    uint64_t virtual_cycles_ = 0;
+};
+
+} // namespace pc

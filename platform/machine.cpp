@@ -1,0 +1,231 @@
+#include "platform/machine.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+#include "platform/video_bios.h"
+
+namespace pc {
+
+namespace {
+Machine* g_current = nullptr;
+constexpr uint16_t PORT_MASK = 0x3FF;
+constexpr uint8_t OPCODE_NOP = 0x90;
+constexpr uint8_t OPCODE_IRET = 0xCF;
+// How many interrupt points pass between looks at the host clock.
+constexpr unsigned SERVICE_CHECK_INTERVAL = 64;
+constexpr uint64_t SERVICE_PERIOD_CYCLES = PIT_HZ / 100;  // 10 ms
+}
+
+void detail_set_current_image(uint8_t* image, MemoryWindow* window);
+
+int Host::run_host_program(Machine&, const std::string&, const std::vector<std::string>&)
+{
+    return -1;
+}
+
+Machine::Machine(const MachineConfig& config, Host* host)
+    : config_(config), host_(host ? host : &null_host_), clock_(config.clock), image_(MEMORY_SIZE, 0),
+      ports_(PORT_MASK + 1)
+{
+    assert(g_current == nullptr && "one machine at a time");
+    g_current = this;
+    detail_set_current_image(image_.data(), nullptr);
+    handlers_.reserve(64);
+
+    bios_ = std::make_unique<Bios>(*this);
+    timer_ = std::make_unique<Timer>(*this);
+    keyboard_ = std::make_unique<Keyboard>(*this);
+    vga_ = std::make_unique<Vga>(*this);
+    video_ = std::make_unique<VideoBios>(*this);
+    mouse_ = std::make_unique<MouseDriver>(*this);
+    dos_ = std::make_unique<Dos>(*this);
+}
+
+Machine::~Machine()
+{
+    dos_.reset();
+    mouse_.reset();
+    video_.reset();
+    vga_.reset();
+    keyboard_.reset();
+    timer_.reset();
+    bios_.reset();
+    if (g_current == this) {
+        g_current = nullptr;
+        detail_set_current_image(nullptr, nullptr);
+    }
+}
+
+Machine& Machine::current()
+{
+    assert(g_current && "no machine is running");
+    return *g_current;
+}
+
+bool Machine::exists()
+{
+    return g_current != nullptr;
+}
+
+void Machine::set_host(Host* host)
+{
+    host_ = host ? host : &null_host_;
+}
+
+void Machine::set_vga_window(MemoryWindow* window)
+{
+    vga_window_ = window;
+    detail_set_current_image(image_.data(), window);
+}
+
+FarPtr Machine::register_handler(std::string_view name, Handler handler)
+{
+    std::string key(name);
+    int slot;
+    if (auto it = handler_slots_.find(key); it != handler_slots_.end()) {
+        slot = it->second;
+        handlers_[static_cast<size_t>(slot)] = std::move(handler);
+    } else {
+        slot = static_cast<int>(handlers_.size());
+        assert(slot < MAX_HANDLERS && "handler area full");
+        handlers_.push_back(std::move(handler));
+        handler_slots_.emplace(std::move(key), slot);
+    }
+    uint16_t base = static_cast<uint16_t>(HANDLER_AREA_OFFSET + slot * HANDLER_SLOT_SIZE);
+    for (uint16_t i = 0; i < HANDLER_SLOT_SIZE; ++i)
+        image_[linear(ROM_SEGMENT, static_cast<uint16_t>(base + i))] = OPCODE_NOP;
+    uint16_t entry = static_cast<uint16_t>(base + HANDLER_ENTRY_OFFSET);
+    image_[linear(ROM_SEGMENT, entry)] = OPCODE_IRET;
+    return FarPtr{entry, ROM_SEGMENT};
+}
+
+FarPtr Machine::vector(uint8_t n) const
+{
+    uint32_t at = uint32_t(n) * 4;
+    return FarPtr{static_cast<uint16_t>(image_[at] | (image_[at + 1] << 8)),
+                  static_cast<uint16_t>(image_[at + 2] | (image_[at + 3] << 8))};
+}
+
+void Machine::set_vector(uint8_t n, FarPtr target)
+{
+    uint32_t at = uint32_t(n) * 4;
+    image_[at] = static_cast<uint8_t>(target.off);
+    image_[at + 1] = static_cast<uint8_t>(target.off >> 8);
+    image_[at + 2] = static_cast<uint8_t>(target.seg);
+    image_[at + 3] = static_cast<uint8_t>(target.seg >> 8);
+}
+
+bool Machine::is_handler(FarPtr target) const
+{
+    if (target.seg != ROM_SEGMENT || target.off < HANDLER_AREA_OFFSET)
+        return false;
+    unsigned rel = target.off - HANDLER_AREA_OFFSET;
+    return rel % HANDLER_SLOT_SIZE == HANDLER_ENTRY_OFFSET && rel / HANDLER_SLOT_SIZE < handlers_.size();
+}
+
+void Machine::call_far(FarPtr target, Regs& regs)
+{
+    // An address where no routine of ours lives behaves like a bare IRET.
+    if (!is_handler(target))
+        return;
+    size_t slot = (target.off - HANDLER_AREA_OFFSET) / HANDLER_SLOT_SIZE;
+    // Copy: the routine may re-register itself while it runs.
+    Handler handler = handlers_[slot];
+    if (handler)
+        handler(regs);
+}
+
+void Machine::int86(uint8_t n, Regs& regs)
+{
+    interrupt_point();
+    bool saved_if = interrupts_enabled_;
+    interrupts_enabled_ = false;  // INT clears IF; IRET restores it
+    call_far(vector(n), regs);
+    interrupts_enabled_ = saved_if;
+    interrupt_point();
+}
+
+void Machine::set_port_handler(uint16_t port, PortIn in, PortOut out)
+{
+    ports_[port & PORT_MASK] = PortHandlers{std::move(in), std::move(out)};
+}
+
+uint8_t Machine::in8(uint16_t port)
+{
+    interrupt_point();
+    auto& h = ports_[port & PORT_MASK];
+    return h.in ? h.in(port & PORT_MASK) : 0xFF;
+}
+
+void Machine::out8(uint16_t port, uint8_t value)
+{
+    interrupt_point();
+    auto& h = ports_[port & PORT_MASK];
+    if (h.out)
+        h.out(port & PORT_MASK, value);
+}
+
+void Machine::raise_irq(std::function<void()> service)
+{
+    pending_irqs_.push_back(std::move(service));
+}
+
+void Machine::interrupt_point()
+{
+    if (++service_countdown_ >= SERVICE_CHECK_INTERVAL) {
+        service_countdown_ = 0;
+        service_host();
+    }
+    if (!interrupts_enabled_ || delivering_)
+        return;
+    timer_->catch_up();
+    if (pending_irqs_.empty())
+        return;
+    delivering_ = true;
+    while (!pending_irqs_.empty()) {
+        auto service = std::move(pending_irqs_.front());
+        pending_irqs_.pop_front();
+        interrupts_enabled_ = false;
+        service();
+        interrupts_enabled_ = true;
+    }
+    delivering_ = false;
+}
+
+void Machine::service_host()
+{
+    if (clock_.kind() != ClockKind::REAL)
+        return;
+    uint64_t now = clock_.cycles();
+    if (now - last_service_cycles_ < SERVICE_PERIOD_CYCLES)
+        return;
+    last_service_cycles_ = now;
+    host_->service(*this);
+}
+
+void Machine::idle(int timeout_ms)
+{
+    interrupt_point();
+    if (irq_pending() && interrupts_enabled_)
+        return;
+    host_->wait_for_input(*this, timeout_ms);
+    interrupt_point();
+}
+
+void Machine::power_off(int exit_code)
+{
+    host_->power_off(*this, exit_code);
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+}
+
+} // namespace pc
