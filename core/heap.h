@@ -1,0 +1,42 @@
+// The runtime's heap inside the memory image: it grows upward from its
+// origin, keeps a top (the first free byte above every allocated block) and
+// an end, and reuses freed blocks from a free list. Every framework object,
+// owned string, collection array and record lives here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/memory.h"
+
+namespace corvane {
+
+// The hook the runtime calls with 0 right after the top has risen, and with
+// the requested size when a request cannot be met; for a failed request its
+// answer decides: 0 stops the program with run-time error 203, 1 makes the
+// allocation return null.
+using HeapHook = int (*)(uint16_t size);
+
+// Put the heap at the start of the program's memory block, empty: origin
+// PROGRAM_HEAP_SEGMENT:0, end at the end of the block. Runs at program start.
+void init_heap();
+
+// Allocate and free; the size is given back on freeing, as the runtime's
+// callers always know it. Blocks are at least 8 bytes and 8-byte aligned.
+void* heap_get(size_t bytes);
+void heap_free(void* block, size_t bytes);
+
+pc::FarPtr heap_origin();
+pc::FarPtr heap_top();
+pc::FarPtr heap_end();
+void set_heap_end(pc::FarPtr end);   // the program block was resized
+size_t heap_free_bytes();            // the free list plus the room between top and end
+
+void set_heap_hook(HeapHook hook);
+HeapHook heap_hook_routine();
+
+// Host pointer <-> far address of heap memory.
+pc::FarPtr to_far(const void* p);
+void* from_far(pc::FarPtr p);
+
+} // namespace corvane
