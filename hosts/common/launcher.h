@@ -1,0 +1,55 @@
+// The program's entry on the host: parse the command line into a machine
+// configuration, choose and build a host, switch the PC on and run the
+// program inside it. Every host shares this, so options mean the same
+// everywhere.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/config.h"
+#include "platform/host.h"
+
+namespace hosts {
+
+using ProgramMain = int (*)();
+
+enum class HostKind { SDL, TERMINAL, HEADLESS };
+
+inline constexpr int EXIT_USAGE = 2;  // bad options, a malformed script, a missing host
+
+struct LaunchOptions {
+    HostKind host = HostKind::TERMINAL;
+    pc::MachineConfig config;   // clock already defaulted for the host (headless: virtual)
+    std::string script_path;    // absolute, empty without --script; it parsed cleanly
+};
+
+struct HostFactories {
+    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> sdl;
+    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> terminal;
+    // The entry point fills this with hosts::make_headless_host; it is a
+    // factory like the others so that the common code need not link it.
+    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> headless;
+};
+
+// What parsing decided: run, or stop at once with `exit_code` after the
+// message (help and version text on stdout, errors on stderr).
+struct ParseOutcome {
+    bool run = false;
+    int exit_code = 0;
+    std::string message;
+};
+
+// Parses argv (argv[0] is the program) without side effects, so tests can
+// check it. `sdl_by_default` says whether the sdl host is the default here
+// (a display is available and the sdl host is built in); else terminal.
+ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options);
+
+// Parses, picks the host (sdl when DISPLAY or WAYLAND_DISPLAY is set and
+// an sdl factory exists, else terminal), builds the machine, runs
+// `program` and powers off with its return value. Returns only when the
+// program never started (bad options, --help, no such host).
+int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program);
+
+} // namespace hosts
