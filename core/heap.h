@@ -11,6 +11,16 @@
 
 namespace corvane {
 
+// Blocks are handed out in granules of 8 bytes; a request of 0 bytes takes
+// one granule, so every successful request gives a unique non-null pointer.
+inline constexpr size_t HEAP_GRANULE = 8;
+
+// The heap's own variables (origin, top, end, free-list head, as normalised
+// far addresses) sit in the last paragraph of the program's data, just below
+// the heap. A fresh machine has zeros there, and the first heap call then
+// sets the heap up by itself.
+inline constexpr uint16_t HEAP_VARIABLES_SEGMENT = 0x17FF;
+
 // The hook the runtime calls with 0 right after the top has risen, and with
 // the requested size when a request cannot be met; for a failed request its
 // answer decides: 0 stops the program with run-time error 203, 1 makes the
@@ -35,8 +45,15 @@ size_t heap_free_bytes();            // the free list plus the room between top 
 void set_heap_hook(HeapHook hook);
 HeapHook heap_hook_routine();
 
-// Host pointer <-> far address of heap memory.
+// Host pointer <-> far address of heap memory. Far addresses are
+// normalised (segment = linear / 16, offset = linear % 16), which is what
+// the cache buffers' paragraph arithmetic needs. A pointer outside the image
+// gives the null far address; a null or video-memory far address gives null.
 pc::FarPtr to_far(const void* p);
 void* from_far(pc::FarPtr p);
+
+// Counts the times the heap was set up afresh, so services that keep their
+// own state about the heap (the cache area) can tell a new heap from theirs.
+uint32_t heap_generation();
 
 } // namespace corvane

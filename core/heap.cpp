@@ -1,0 +1,292 @@
+#include "core/heap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "core/runtime.h"
+#include "platform/dos_layout.h"
+#include "platform/pc.h"
+
+namespace corvane {
+
+namespace {
+
+// Offsets of the heap variables in their paragraph.
+constexpr uint32_t VARIABLES = uint32_t(HEAP_VARIABLES_SEGMENT) << 4;
+constexpr uint32_t VAR_ORIGIN = VARIABLES + 0;
+constexpr uint32_t VAR_TOP = VARIABLES + 4;
+constexpr uint32_t VAR_END = VARIABLES + 8;
+constexpr uint32_t VAR_FREE_LIST = VARIABLES + 12;
+
+// A free block starts with the far address of the next free block (the list
+// is kept in address order) and its own size in bytes.
+constexpr uint32_t NODE_NEXT = 0;
+constexpr uint32_t NODE_SIZE = 4;
+
+// The heap never reaches video memory, however much memory is configured.
+constexpr uint32_t CONVENTIONAL_LIMIT = pc::VGA_WINDOW_BEGIN;
+
+int default_hook(uint16_t) { return 0; }
+
+HeapHook g_hook = default_hook;
+uint32_t g_generation = 0;
+
+// The heap is plain RAM below video memory, so its words are read and
+// written straight in the image, without the device checks of `peek`.
+uint32_t load32(uint32_t addr)
+{
+    const uint8_t* b = pc::image_ptr(addr);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void store32(uint32_t addr, uint32_t value)
+{
+    uint8_t* b = pc::image_ptr(addr);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+constexpr pc::FarPtr normalised(uint32_t linear)
+{
+    return pc::FarPtr{static_cast<uint16_t>(linear & 15), static_cast<uint16_t>(linear >> 4)};
+}
+
+// Address variables hold normalised far addresses; 0 stands for null.
+uint32_t load_address(uint32_t addr)
+{
+    uint32_t far = load32(addr);
+    return ((far >> 16) << 4) + (far & 0xFFFF);
+}
+
+void store_address(uint32_t addr, uint32_t linear)
+{
+    pc::FarPtr p = normalised(linear);
+    store32(addr, uint32_t(p.off) | (uint32_t(p.seg) << 16));
+}
+
+uint32_t node_next(uint32_t node) { return load_address(node + NODE_NEXT); }
+uint32_t node_size(uint32_t node) { return load32(node + NODE_SIZE); }
+
+void set_node(uint32_t node, uint32_t next, uint32_t size)
+{
+    store_address(node + NODE_NEXT, next);
+    store32(node + NODE_SIZE, size);
+}
+
+// The link that points at `node`: the list head when there is no previous node.
+void set_link(uint32_t previous, uint32_t node)
+{
+    store_address(previous ? previous + NODE_NEXT : VAR_FREE_LIST, node);
+}
+
+void ensure_heap()
+{
+    if (load32(VAR_ORIGIN) == 0)
+        init_heap();
+}
+
+// Sizes are whole granules; anything larger than the memory image can
+// never be met and reports 0.
+uint32_t granules(size_t bytes)
+{
+    if (bytes > pc::MEMORY_SIZE)
+        return 0;
+    size_t rounded = (std::max<size_t>(bytes, 1) + HEAP_GRANULE - 1) & ~(HEAP_GRANULE - 1);
+    return static_cast<uint32_t>(rounded);
+}
+
+void* request_failed(size_t bytes)
+{
+    uint16_t reported = static_cast<uint16_t>(std::min<size_t>(std::max<size_t>(bytes, 1), 0xFFFF));
+    if (g_hook(reported) == 0)
+        run_error(RTE_HEAP_OVERFLOW);
+    return nullptr;
+}
+
+void* hand_out(uint32_t block, uint32_t size)
+{
+    uint8_t* p = pc::image_ptr(block);
+    std::memset(p, 0, size);
+    return p;
+}
+
+} // namespace
+
+void init_heap()
+{
+    assert(pc::Machine::exists() && "the heap lives in a machine's memory");
+    uint32_t origin = uint32_t(pc::PROGRAM_HEAP_SEGMENT) << 4;
+    uint32_t end = uint32_t(pc::conventional_end_segment(pc::Machine::current().config().memory_kb)) << 4;
+    end = std::clamp(end, origin, CONVENTIONAL_LIMIT);
+    store_address(VAR_ORIGIN, origin);
+    store_address(VAR_TOP, origin);
+    store_address(VAR_END, end);
+    store32(VAR_FREE_LIST, 0);
+    g_hook = default_hook;
+    ++g_generation;
+}
+
+void* heap_get(size_t bytes)
+{
+    ensure_heap();
+    uint32_t size = granules(bytes);
+    if (size == 0)
+        return request_failed(bytes);
+
+    // First fit from the free list; the rest of a larger block stays free.
+    uint32_t previous = 0;
+    for (uint32_t node = load_address(VAR_FREE_LIST); node != 0; previous = node, node = node_next(node)) {
+        uint32_t have = node_size(node);
+        if (have < size)
+            continue;
+        uint32_t next = node_next(node);
+        if (have > size) {
+            set_node(node + size, next, have - size);
+            next = node + size;
+        }
+        set_link(previous, next);
+        return hand_out(node, size);
+    }
+
+    uint32_t top = load_address(VAR_TOP);
+    uint32_t end = load_address(VAR_END);
+    if (end < top || end - top < size)
+        return request_failed(bytes);
+    store_address(VAR_TOP, top + size);
+    // The hook may move the cache area out of the new block's way; the block
+    // is cleared only after that, so what moves is never the caller's data.
+    g_hook(0);
+    return hand_out(top, size);
+}
+
+void heap_free(void* block, size_t bytes)
+{
+    if (!block || !pc::in_image(block))
+        return;
+    ensure_heap();
+    uint32_t addr = pc::image_address(block);
+    uint32_t size = granules(bytes);
+    uint32_t origin = load_address(VAR_ORIGIN);
+    uint32_t top = load_address(VAR_TOP);
+    // A pointer that is not a heap block is left alone rather than trusted.
+    if (size == 0 || addr < origin || (addr - origin) % HEAP_GRANULE != 0 || addr > top || top - addr < size)
+        return;
+
+    uint32_t before_previous = 0;
+    uint32_t previous = 0;
+    uint32_t node = load_address(VAR_FREE_LIST);
+    while (node != 0 && node < addr) {
+        before_previous = previous;
+        previous = node;
+        node = node_next(node);
+    }
+    uint32_t previous_size = previous ? node_size(previous) : 0;
+    // Freeing a block twice, or one that overlaps a free block, changes nothing.
+    if ((previous && previous + previous_size > addr) || (node && addr + size > node))
+        return;
+
+    if (addr + size == top) {
+        // The topmost block: the top falls, and takes a free block just below along.
+        if (previous && previous + previous_size == addr) {
+            set_link(before_previous, 0);
+            addr = previous;
+        }
+        store_address(VAR_TOP, addr);
+        return;
+    }
+
+    if (previous && previous + previous_size == addr) {
+        uint32_t merged = previous_size + size;
+        uint32_t next = node;
+        if (node && previous + merged == node) {
+            merged += node_size(node);
+            next = node_next(node);
+        }
+        set_node(previous, next, merged);
+        return;
+    }
+    uint32_t next = node;
+    if (node && addr + size == node) {
+        size += node_size(node);
+        next = node_next(node);
+    }
+    set_node(addr, next, size);
+    set_link(previous, addr);
+}
+
+pc::FarPtr heap_origin()
+{
+    ensure_heap();
+    return normalised(load_address(VAR_ORIGIN));
+}
+
+pc::FarPtr heap_top()
+{
+    ensure_heap();
+    return normalised(load_address(VAR_TOP));
+}
+
+pc::FarPtr heap_end()
+{
+    ensure_heap();
+    return normalised(load_address(VAR_END));
+}
+
+void set_heap_end(pc::FarPtr end)
+{
+    ensure_heap();
+    // The end follows a memory block, so it is a paragraph boundary; it
+    // never falls below the blocks in use nor rises into video memory.
+    uint32_t top = load_address(VAR_TOP);
+    uint32_t linear = (uint32_t(end.seg) << 4) + end.off;
+    linear &= ~uint32_t(15);
+    linear = std::max(linear, (top + 15) & ~uint32_t(15));
+    store_address(VAR_END, std::min(linear, CONVENTIONAL_LIMIT));
+}
+
+size_t heap_free_bytes()
+{
+    ensure_heap();
+    size_t total = load_address(VAR_END) - load_address(VAR_TOP);
+    for (uint32_t node = load_address(VAR_FREE_LIST); node != 0; node = node_next(node))
+        total += node_size(node);
+    return total;
+}
+
+void set_heap_hook(HeapHook hook)
+{
+    ensure_heap();
+    g_hook = hook ? hook : default_hook;
+}
+
+HeapHook heap_hook_routine()
+{
+    ensure_heap();
+    return g_hook;
+}
+
+pc::FarPtr to_far(const void* p)
+{
+    if (!p || !pc::in_image(p))
+        return {};
+    return normalised(pc::image_address(p));
+}
+
+void* from_far(pc::FarPtr p)
+{
+    if (p.is_null())
+        return nullptr;
+    uint32_t linear = p.linear();
+    if (linear >= pc::VGA_WINDOW_BEGIN && linear < pc::VGA_WINDOW_END && pc::Machine::current().vga_window())
+        return nullptr;
+    return pc::image_ptr(linear);
+}
+
+uint32_t heap_generation()
+{
+    ensure_heap();
+    return g_generation;
+}
+
+} // namespace corvane
