@@ -1,0 +1,101 @@
+// Input scripts: a file of commands (keys, typing, mouse, waits, screen
+// checks and dumps) parsed up front and then run step by step from a
+// host's wait_for_input, so the program runs between the steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/common/key_names.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace hosts {
+
+enum class MouseButton { LEFT, RIGHT };
+
+enum class ScriptOp {
+    KEY,           // press and release `keys[0]`, then the next of `keys`
+    TYPE,          // the same for every character of `text`
+    DOWN,          // hold `keys[0]`
+    UP,            // release `keys[0]`
+    MOVE,          // pointer to cell (col, row)
+    PRESS,
+    RELEASE,
+    CLICK,         // move, press, release
+    DOUBLE_CLICK,  // move, then two clicks of the left button at once
+    DRAG,          // move, press left, move to (col2, row2), release
+    WAIT,          // `count` timer ticks
+    IDLE,          // until the program polls for input and finds none
+    SCREENSHOT,
+    DUMP,
+    EXPECT,        // screen row `row` contains `text`
+    QUIT,
+};
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::IDLE;
+    int line = 0;
+    std::vector<KeyStroke> keys;
+    std::string text;   // TYPE and EXPECT text (UTF-8), or the output path
+    MouseButton button = MouseButton::LEFT;
+    int col = 0, row = 0, col2 = 0, row2 = 0;
+    uint32_t count = 0;
+};
+
+// What one call of `ScriptRunner::step` left to its host.
+enum class ScriptProgress {
+    RUN_PROGRAM,  // input was injected or time moved: let the program run
+    WAITING,      // real time must pass (real clock): the host may sleep
+    QUIT,         // `quit`: the host powers off with exit_code() now
+    FINISHED,     // the script has ended (the headless host powers off)
+};
+
+class ScriptRunner {
+public:
+    // Parses the whole script; a malformed line fails with
+    // "FILE:LINE: what is wrong" in `error`. Relative output paths are
+    // taken against the working directory of the time of loading.
+    bool load_file(const std::string& path, std::string& error);
+    bool load_text(std::string_view text, const std::string& name, std::string& error);
+
+    // Runs commands until one needs the program to run, from inside the
+    // host's wait_for_input (the program has polled and found nothing).
+    ScriptProgress step(pc::Machine& machine);
+
+    bool finished() const { return next_ >= commands_.size() && phase_ == 0; }
+    bool has_failures() const { return failures_ > 0; }
+    int exit_code() const { return has_failures() ? 1 : 0; }
+    // "FILE:LINE" of the command running or next to run, for messages.
+    std::string position() const;
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    bool run_command(pc::Machine& machine, const ScriptCommand& command, ScriptProgress& progress);
+    bool wait_ticks(pc::Machine& machine, uint32_t ticks, ScriptProgress& progress);
+    bool press_button(pc::Machine& machine, MouseButton button, bool as_double_click, ScriptProgress& progress);
+    void move_pointer(pc::Machine& machine, int col, int row);
+    void check_row(pc::Machine& machine, const ScriptCommand& command);
+    void report(const ScriptCommand& command, const std::string& message) const;
+
+    std::string name_;
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    // Progress inside a command that takes several steps.
+    int phase_ = 0;
+    size_t item_ = 0;
+    uint64_t wait_until_tick_ = 0;
+    // The last press, so that separate clicks never look like a double click.
+    bool pressed_before_ = false;
+    uint64_t last_press_tick_ = 0;
+    MouseButton last_press_button_ = MouseButton::LEFT;
+    int last_press_col_ = -1, last_press_row_ = -1;
+    int pointer_col_ = -1, pointer_row_ = -1;
+    int failures_ = 0;
+};
+
+} // namespace hosts
