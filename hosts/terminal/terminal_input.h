@@ -1,0 +1,63 @@
+// Turns the bytes a terminal sends in raw mode into key strokes and mouse
+// reports: plain and control characters, Alt as an Esc prefix, the cursor,
+// editing and function keys in their xterm, VT220 and Linux-console forms
+// with modifier parameters, and SGR (1006) mouse reports.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/terminal/key_stroke.h"
+
+namespace hosts {
+
+enum class MouseAction { PRESS, RELEASE, MOVE };
+
+// A mouse report in terminal cells counted from 0. `button` is the PC
+// mouse driver's numbering: 0 left, 1 right, 2 middle; -1 for a move with
+// no button held.
+struct MouseReport {
+    MouseAction action = MouseAction::MOVE;
+    int button = -1;
+    int column = 0;
+    int row = 0;
+
+    bool operator==(const MouseReport&) const = default;
+};
+
+struct TerminalEvent {
+    enum class Kind { KEY, MOUSE };
+    Kind kind = Kind::KEY;
+    KeyStroke key;
+    MouseReport mouse;
+
+    static TerminalEvent key_event(KeyStroke k) { return {Kind::KEY, k, {}}; }
+    static TerminalEvent mouse_event(MouseReport m) { return {Kind::MOUSE, {}, m}; }
+};
+
+class TerminalInput {
+public:
+    // Parses what it can of `bytes` (after anything held back from before)
+    // and appends the events. An incomplete escape sequence is held back.
+    void feed(std::string_view bytes, std::vector<TerminalEvent>& out);
+
+    // Nothing more came for a while: what is held back was typed by hand
+    // (a lone Esc, or Alt with a key that happens to start a sequence).
+    void flush(std::vector<TerminalEvent>& out);
+
+    bool has_pending() const { return !pending_.empty(); }
+
+private:
+    enum class Parse { DONE, INCOMPLETE };
+
+    // Each parses one item at the start of `s`, sets `used` to its length.
+    Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& out);
+    Parse parse_escape(std::string_view s, size_t& used, std::vector<TerminalEvent>& out);
+    Parse parse_csi(std::string_view s, size_t start, uint8_t alt, size_t& used, std::vector<TerminalEvent>& out);
+    Parse parse_ss3(std::string_view s, size_t start, uint8_t alt, size_t& used, std::vector<TerminalEvent>& out);
+
+    std::string pending_;
+};
+
+} // namespace hosts

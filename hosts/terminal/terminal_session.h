@@ -1,0 +1,42 @@
+// The user's terminal while the program owns it: raw input, the alternate
+// screen, SGR mouse reporting, no line wrap. Everything is put back as it
+// was on leaving, on SIGINT, SIGTERM and SIGHUP, at exit and on a crash.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hosts {
+
+class TerminalSession {
+public:
+    TerminalSession() = default;
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Whether standard input and output are a terminal we can take over.
+    static bool is_available();
+
+    // Takes the terminal over; false when it is not a terminal. Entering
+    // again after `leave` (around a host program) takes it back.
+    bool enter();
+    // Gives it back as it was found. Safe to call when not entered.
+    void leave();
+    bool is_active() const { return active_; }
+
+    // The terminal's size in cells (80 × 24 when it will not say).
+    void size(int& columns, int& rows) const;
+    // Whether the size changed since the last call.
+    bool take_resize();
+
+    // Waits up to `timeout_ms` for input and appends what came. False when
+    // the terminal has gone (hang-up or end of input).
+    bool read_input(std::string& out, int timeout_ms);
+    void write(std::string_view bytes);
+
+private:
+    bool active_ = false;
+};
+
+} // namespace hosts

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/key_stroke.h"
+#include "hosts/terminal/scan_codes.h"
+#include "hosts/terminal/terminal_input.h"
+
+namespace hosts {
+namespace {
+
+constexpr uint8_t S = KEYMOD_SHIFT;
+constexpr uint8_t C = KEYMOD_CTRL;
+constexpr uint8_t A = KEYMOD_ALT;
+
+std::vector<TerminalEvent> parse(std::string_view bytes, bool flush = true)
+{
+    TerminalInput input;
+    std::vector<TerminalEvent> out;
+    input.feed(bytes, out);
+    if (flush)
+        input.flush(out);
+    return out;
+}
+
+std::vector<KeyStroke> keys(std::string_view bytes)
+{
+    std::vector<KeyStroke> result;
+    for (const TerminalEvent& e : parse(bytes)) {
+        EXPECT_EQ(e.kind, TerminalEvent::Kind::KEY);
+        result.push_back(e.key);
+    }
+    return result;
+}
+
+struct KeyCase {
+    const char* bytes;
+    KeyStroke expected;
+};
+
+TEST(TerminalInput, EachSequenceGivesItsKey)
+{
+    const KeyCase cases[] = {
+        // Plain characters on the US layout.
+        {"a", {SCAN_A, 0}},
+        {"Z", {SCAN_Z, S}},
+        {"7", {static_cast<uint16_t>(SCAN_1 + 6), 0}},
+        {"&", {static_cast<uint16_t>(SCAN_1 + 6), S}},
+        {"|", {SCAN_BACKSLASH, S}},
+        {" ", {SCAN_SPACE, 0}},
+        {"\r", {SCAN_ENTER, 0}},
+        {"\t", {SCAN_TAB, 0}},
+        {"\x7f", {SCAN_BACKSPACE, 0}},
+        {"\x08", {SCAN_BACKSPACE, 0}},
+        // Control bytes are the Ctrl combinations that type them.
+        {"\x01", {SCAN_A, C}},
+        {"\x18", {SCAN_X, C}},
+        {"\x03", {SCAN_C, C}},
+        {std::string_view("\0", 1).data(), {SCAN_SPACE, C}},
+        // Alt as an Esc prefix.
+        {"\x1bx", {SCAN_X, A}},
+        {"\x1bX", {SCAN_X, static_cast<uint8_t>(A | S)}},
+        {"\x1b" "1", {SCAN_1, A}},
+        {"\x1b\x7f", {SCAN_BACKSPACE, A}},
+        // Cursor keys, normal and application mode, with modifiers.
+        {"\x1b[A", {SCAN_UP, 0}},
+        {"\x1bOB", {SCAN_DOWN, 0}},
+        {"\x1b[1;5C", {SCAN_RIGHT, C}},
+        {"\x1b[1;2D", {SCAN_LEFT, S}},
+        {"\x1b[1;3A", {SCAN_UP, A}},
+        {"\x1b\x1b[D", {SCAN_LEFT, A}},
+        {"\x1b[H", {SCAN_HOME, 0}},
+        {"\x1b[F", {SCAN_END, 0}},
+        {"\x1bOH", {SCAN_HOME, 0}},
+        // The editing block in VT220 form, rxvt's Home/End, with modifiers.
+        {"\x1b[1~", {SCAN_HOME, 0}},
+        {"\x1b[2~", {SCAN_INSERT, 0}},
+        {"\x1b[3~", {SCAN_DELETE, 0}},
+        {"\x1b[4~", {SCAN_END, 0}},
+        {"\x1b[5~", {SCAN_PAGE_UP, 0}},
+        {"\x1b[6~", {SCAN_PAGE_DOWN, 0}},
+        {"\x1b[7~", {SCAN_HOME, 0}},
+        {"\x1b[8~", {SCAN_END, 0}},
+        {"\x1b[2;5~", {SCAN_INSERT, C}},
+        {"\x1b[3;2~", {SCAN_DELETE, S}},
+        {"\x1b[6;5~", {SCAN_PAGE_DOWN, C}},
+        // Function keys in every common form.
+        {"\x1bOP", {SCAN_F1, 0}},
+        {"\x1bOS", {static_cast<uint16_t>(SCAN_F1 + 3), 0}},
+        {"\x1b[1;2P", {SCAN_F1, S}},
+        {"\x1b[11~", {SCAN_F1, 0}},
+        {"\x1b[15~", {static_cast<uint16_t>(SCAN_F1 + 4), 0}},
+        {"\x1b[17~", {static_cast<uint16_t>(SCAN_F1 + 5), 0}},
+        {"\x1b[21~", {SCAN_F10, 0}},
+        {"\x1b[21;3~", {SCAN_F10, A}},
+        {"\x1b[15;5~", {static_cast<uint16_t>(SCAN_F1 + 4), C}},
+        {"\x1b[23~", {SCAN_F11, 0}},
+        {"\x1b[24~", {SCAN_F12, 0}},
+        {"\x1b[[A", {SCAN_F1, 0}},
+        {"\x1b[[E", {static_cast<uint16_t>(SCAN_F1 + 4), 0}},
+        {"\x1b[Z", {SCAN_TAB, S}},
+        // Extended key reports: modifyOtherKeys and CSI u.
+        {"\x1b[27;5;9~", {SCAN_TAB, C}},
+        {"\x1b[97;7u", {SCAN_A, static_cast<uint8_t>(A | C)}},
+        {"\x1b[13;5u", {SCAN_ENTER, C}},
+        {"\x1bOM", {SCAN_KP_ENTER, 0}},
+    };
+    for (const KeyCase& c : cases) {
+        std::string_view bytes = c.bytes[0] == 0 ? std::string_view("\0", 1) : std::string_view(c.bytes);
+        std::vector<KeyStroke> got = keys(bytes);
+        ASSERT_EQ(got.size(), 1u) << "for bytes of length " << bytes.size() << ": " << bytes.substr(1);
+        EXPECT_EQ(got[0], c.expected) << "for " << bytes.substr(1) << ": scan " << std::hex << got[0].scan << " mods "
+                                      << int(got[0].mods);
+    }
+}
+
+TEST(TerminalInput, LoneEscWaitsForTheTimeout)
+{
+    TerminalInput input;
+    std::vector<TerminalEvent> out;
+    input.feed("\x1b", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(input.has_pending());
+    input.flush(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].key, (KeyStroke{SCAN_ESC, 0}));
+    EXPECT_FALSE(input.has_pending());
+}
+
+TEST(TerminalInput, SequenceSplitAcrossReadsIsJoined)
+{
+    TerminalInput input;
+    std::vector<TerminalEvent> out;
+    input.feed("\x1b[1;", out);
+    input.feed("5", out);
+    EXPECT_TRUE(out.empty());
+    input.feed("Cq", out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].key, (KeyStroke{SCAN_RIGHT, C}));
+    EXPECT_EQ(out[1].key, (KeyStroke{SCAN_Q, 0}));
+}
+
+TEST(TerminalInput, EscapesTypedInARowStayApart)
+{
+    std::vector<KeyStroke> got = keys("\x1b\x1b");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (KeyStroke{SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyStroke{SCAN_ESC, 0}));
+    // Esc then '[' with nothing after it was typed by hand.
+    got = keys("\x1b[");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (KeyStroke{SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyStroke{SCAN_LEFT_BRACKET, 0}));
+}
+
+TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
+{
+    // Unknown sequences, query answers, focus reports, UTF-8 text no PC key
+    // types, a sequence cut short by a control byte, and runaway parameters.
+    std::string noise = "\x1b[?1;2c" "\x1b[I" "\xc3\xa9" "\x1b[99~" "\x1b[12" "\x03";
+    std::vector<KeyStroke> got = keys(noise + "k");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (KeyStroke{SCAN_C, C}));
+    EXPECT_EQ(got[1], (KeyStroke{SCAN_K, 0}));
+
+    std::string runaway = "\x1b[" + std::string(200, '1');
+    got = keys(runaway + "~j");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (KeyStroke{SCAN_J, 0}));
+}
+
+TEST(TerminalInput, SgrMouseReportsPressDragAndRelease)
+{
+    std::vector<TerminalEvent> got = parse("\x1b[<0;10;5M\x1b[<32;11;6M\x1b[<0;12;6m\x1b[<2;1;1M\x1b[<1;3;4m\x1b[<35;7;8M");
+    std::vector<MouseReport> expected = {
+        {MouseAction::PRESS, 0, 9, 4},   {MouseAction::MOVE, 0, 10, 5},   {MouseAction::RELEASE, 0, 11, 5},
+        {MouseAction::PRESS, 1, 0, 0},   {MouseAction::RELEASE, 2, 2, 3}, {MouseAction::MOVE, -1, 6, 7},
+    };
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].kind, TerminalEvent::Kind::MOUSE) << i;
+        EXPECT_EQ(got[i].mouse, expected[i]) << i;
+    }
+}
+
+TEST(TerminalInput, WheelAndModifiedClicksAreHandled)
+{
+    // The wheel has no PC counterpart; Ctrl or Shift with a click still clicks.
+    std::vector<TerminalEvent> got = parse("\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<16;3;3M\x1b[<4;3;3m");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].mouse, (MouseReport{MouseAction::PRESS, 0, 2, 2}));
+    EXPECT_EQ(got[1].mouse, (MouseReport{MouseAction::RELEASE, 0, 2, 2}));
+}
+
+TEST(KeyForChar, EveryPrintableAsciiHasAKey)
+{
+    for (int c = 0x20; c < 0x7F; ++c)
+        EXPECT_TRUE(key_for_char(static_cast<unsigned char>(c)).is_valid()) << c;
+    EXPECT_FALSE(key_for_char(0x80).is_valid());
+    EXPECT_FALSE(key_for_char(0xFF).is_valid());
+}
+
+} // namespace
+} // namespace hosts
