@@ -1,5 +1,9 @@
-// FIXME: skeleton until the device is built.
+// The programmable interval timer's channel 0 as the BIOS programs it:
+// IRQ 0 once every 65536 cycles of its 1193182 Hz input, about 18.2 times
+// a second, counted from the machine's clock (real or virtual).
 #pragma once
+
+#include <cstdint>
 
 namespace pc {
 
@@ -14,8 +18,15 @@ public:
 
     // Queue the IRQ 0 interrupts that the clock says are due.
     void catch_up();
+
+    // Ticks raised since power-on.
+    uint64_t ticks_raised() const { return raised_; }
+
 private:
+    void interrupt();
+
     Machine& machine_;
+    uint64_t raised_ = 0;
 };
 
 } // namespace pc
