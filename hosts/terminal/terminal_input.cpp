@@ -136,7 +136,7 @@ void emit_char(std::vector<TerminalEvent>& out, int codepoint, uint8_t mods)
 {
     if (codepoint < 0 || codepoint > 0x7F)
         return;
-    KeyStroke k = key_for_char(static_cast<unsigned char>(codepoint));
+    KeyPress k = key_for_byte(static_cast<unsigned char>(codepoint));
     if (k.is_valid())
         out.push_back(TerminalEvent::key_event({k.scan, static_cast<uint8_t>(k.mods | mods)}));
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/key_stroke.h"
+#include "hosts/terminal/key_press.h"
 
 namespace hosts {
 
@@ -29,10 +29,10 @@ struct MouseReport {
 struct TerminalEvent {
     enum class Kind { KEY, MOUSE };
     Kind kind = Kind::KEY;
-    KeyStroke key;
+    KeyPress key;
     MouseReport mouse;
 
-    static TerminalEvent key_event(KeyStroke k) { return {Kind::KEY, k, {}}; }
+    static TerminalEvent key_event(KeyPress k) { return {Kind::KEY, k, {}}; }
     static TerminalEvent mouse_event(MouseReport m) { return {Kind::MOUSE, {}, m}; }
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/key_stroke.h"
+#include "hosts/terminal/key_press.h"
 #include "hosts/terminal/scan_codes.h"
 #include "hosts/terminal/terminal_input.h"
 
@@ -24,9 +24,9 @@ std::vector<TerminalEvent> parse(std::string_view bytes, bool flush = true)
     return out;
 }
 
-std::vector<KeyStroke> keys(std::string_view bytes)
+std::vector<KeyPress> keys(std::string_view bytes)
 {
-    std::vector<KeyStroke> result;
+    std::vector<KeyPress> result;
     for (const TerminalEvent& e : parse(bytes)) {
         EXPECT_EQ(e.kind, TerminalEvent::Kind::KEY);
         result.push_back(e.key);
@@ -36,7 +36,7 @@ std::vector<KeyStroke> keys(std::string_view bytes)
 
 struct KeyCase {
     const char* bytes;
-    KeyStroke expected;
+    KeyPress expected;
 };
 
 TEST(TerminalInput, EachSequenceGivesItsKey)
@@ -108,7 +108,7 @@ TEST(TerminalInput, EachSequenceGivesItsKey)
     };
     for (const KeyCase& c : cases) {
         std::string_view bytes = c.bytes[0] == 0 ? std::string_view("\0", 1) : std::string_view(c.bytes);
-        std::vector<KeyStroke> got = keys(bytes);
+        std::vector<KeyPress> got = keys(bytes);
         ASSERT_EQ(got.size(), 1u) << "for bytes of length " << bytes.size() << ": " << bytes.substr(1);
         EXPECT_EQ(got[0], c.expected) << "for " << bytes.substr(1) << ": scan " << std::hex << got[0].scan << " mods "
                                       << int(got[0].mods);
@@ -124,7 +124,7 @@ TEST(TerminalInput, LoneEscWaitsForTheTimeout)
     EXPECT_TRUE(input.has_pending());
     input.flush(out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].key, (KeyStroke{SCAN_ESC, 0}));
+    EXPECT_EQ(out[0].key, (KeyPress{SCAN_ESC, 0}));
     EXPECT_FALSE(input.has_pending());
 }
 
@@ -137,21 +137,21 @@ TEST(TerminalInput, SequenceSplitAcrossReadsIsJoined)
     EXPECT_TRUE(out.empty());
     input.feed("Cq", out);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].key, (KeyStroke{SCAN_RIGHT, C}));
-    EXPECT_EQ(out[1].key, (KeyStroke{SCAN_Q, 0}));
+    EXPECT_EQ(out[0].key, (KeyPress{SCAN_RIGHT, C}));
+    EXPECT_EQ(out[1].key, (KeyPress{SCAN_Q, 0}));
 }
 
 TEST(TerminalInput, EscapesTypedInARowStayApart)
 {
-    std::vector<KeyStroke> got = keys("\x1b\x1b");
+    std::vector<KeyPress> got = keys("\x1b\x1b");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyStroke{SCAN_ESC, 0}));
-    EXPECT_EQ(got[1], (KeyStroke{SCAN_ESC, 0}));
+    EXPECT_EQ(got[0], (KeyPress{SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyPress{SCAN_ESC, 0}));
     // Esc then '[' with nothing after it was typed by hand.
     got = keys("\x1b[");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyStroke{SCAN_ESC, 0}));
-    EXPECT_EQ(got[1], (KeyStroke{SCAN_LEFT_BRACKET, 0}));
+    EXPECT_EQ(got[0], (KeyPress{SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyPress{SCAN_LEFT_BRACKET, 0}));
 }
 
 TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
@@ -159,15 +159,15 @@ TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
     // Unknown sequences, query answers, focus reports, UTF-8 text no PC key
     // types, a sequence cut short by a control byte, and runaway parameters.
     std::string noise = "\x1b[?1;2c" "\x1b[I" "\xc3\xa9" "\x1b[99~" "\x1b[12" "\x03";
-    std::vector<KeyStroke> got = keys(noise + "k");
+    std::vector<KeyPress> got = keys(noise + "k");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyStroke{SCAN_C, C}));
-    EXPECT_EQ(got[1], (KeyStroke{SCAN_K, 0}));
+    EXPECT_EQ(got[0], (KeyPress{SCAN_C, C}));
+    EXPECT_EQ(got[1], (KeyPress{SCAN_K, 0}));
 
     std::string runaway = "\x1b[" + std::string(200, '1');
     got = keys(runaway + "~j");
     ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), (KeyStroke{SCAN_J, 0}));
+    EXPECT_EQ(got.back(), (KeyPress{SCAN_J, 0}));
 }
 
 TEST(TerminalInput, SgrMouseReportsPressDragAndRelease)
@@ -196,9 +196,9 @@ TEST(TerminalInput, WheelAndModifiedClicksAreHandled)
 TEST(KeyForChar, EveryPrintableAsciiHasAKey)
 {
     for (int c = 0x20; c < 0x7F; ++c)
-        EXPECT_TRUE(key_for_char(static_cast<unsigned char>(c)).is_valid()) << c;
-    EXPECT_FALSE(key_for_char(0x80).is_valid());
-    EXPECT_FALSE(key_for_char(0xFF).is_valid());
+        EXPECT_TRUE(key_for_byte(static_cast<unsigned char>(c)).is_valid()) << c;
+    EXPECT_FALSE(key_for_byte(0x80).is_valid());
+    EXPECT_FALSE(key_for_byte(0xFF).is_valid());
 }
 
 } // namespace

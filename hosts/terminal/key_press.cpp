@@ -1,4 +1,4 @@
-#include "hosts/terminal/key_stroke.h"
+#include "hosts/terminal/key_press.h"
 
 #include <array>
 
@@ -56,7 +56,7 @@ constexpr std::array<CharKey, 128> CHAR_TABLE = build_char_table();
 
 } // namespace
 
-KeyStroke key_for_char(unsigned char c)
+KeyPress key_for_byte(unsigned char c)
 {
     switch (c) {
     case 0x0D: return {SCAN_ENTER, 0};
