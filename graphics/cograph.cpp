@@ -38,28 +38,6 @@ void set_cursor_shape(uint16_t shape)
     pc::int86(0x10, r);
 }
 
-void install_hooks()
-{
-    pc::FarPtr video = video_hook_address();
-    pc::FarPtr mouse = mouse_hook_address();
-    InterruptsOff off;
-    saved_mouse_vector = pc::get_vector(0x33);
-    saved_video_vector = pc::get_vector(0x10);
-    pc::set_vector(0x33, mouse);
-    pc::set_vector(0x10, video);
-    hooks_installed = true;
-}
-
-void remove_hooks()
-{
-    if (!hooks_installed)
-        return;
-    InterruptsOff off;
-    pc::set_vector(0x33, saved_mouse_vector);
-    pc::set_vector(0x10, saved_video_vector);
-    hooks_installed = false;
-}
-
 // Console output through DOS, so the message lands wherever standard
 // output goes: the text screen, or a file the user redirected it to.
 void write_console(std::string text)
@@ -86,6 +64,28 @@ void write_console(std::string text)
 }
 
 } // namespace
+
+void install_hooks()
+{
+    pc::FarPtr video = video_hook_address();
+    pc::FarPtr mouse = mouse_hook_address();
+    InterruptsOff off;
+    saved_mouse_vector = pc::get_vector(0x33);
+    saved_video_vector = pc::get_vector(0x10);
+    pc::set_vector(0x33, mouse);
+    pc::set_vector(0x10, video);
+    hooks_installed = true;
+}
+
+void remove_hooks()
+{
+    if (!hooks_installed)
+        return;
+    InterruptsOff off;
+    pc::set_vector(0x33, saved_mouse_vector);
+    pc::set_vector(0x10, saved_video_vector);
+    hooks_installed = false;
+}
 
 void init_cograph_module()
 {

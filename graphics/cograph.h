@@ -19,6 +19,11 @@ void graphics_start_video();
 void graphics_set_screen_mode(uint16_t mode);
 void graphics_stop_video();
 
+// Point interrupts 0x10 and 0x33 at the video and mouse hooks, keeping
+// the old vectors; and put the old vectors back.
+void install_hooks();
+void remove_hooks();
+
 // Back to the controller's power-on state: bit mask 0xFF, write and read
 // mode 0, replace, colour don't care 0x0F.
 void reset_graphics_controller();

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "graphics_fixture.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+using graphics_test::GraphicsTest;
+using pc::AdapterKind;
+
+struct Report {
+    int calls = 0;
+    pc::Regs regs;
+};
+
+Report g_report;
+
+void install_callback(uint16_t mask, pc::FarPtr routine)
+{
+    pc::Regs r;
+    r.ax = 0x000C;
+    r.cx = mask;
+    r.dx = routine.off;
+    r.es = routine.seg;
+    pc::int86(0x33, r);
+}
+
+pc::FarPtr program_callback()
+{
+    return pc::register_handler("test.program_mouse_callback", [](pc::Regs& r) {
+        ++g_report.calls;
+        g_report.regs = r;
+    });
+}
+
+class MouseTranslation : public GraphicsTest, public ::testing::WithParamInterface<AdapterKind> {};
+
+// The program's routine gets 1/8-cell units: pixel (320, 240) in mode 0x12
+// is (320, 120), cell column 40, row 15; in mode 0x10 row 240 / 14 = 17.
+TEST_P(MouseTranslation, CallbackReceivesEighthsOfCells)
+{
+    enter_graphics(GetParam());
+    g_report = {};
+    pc::Regs reset;
+    reset.ax = 0;
+    pc::int86(0x33, reset);
+    install_callback(0x001F, program_callback());
+    EXPECT_EQ(corvane::recorded_mouse_callback, program_callback());
+    EXPECT_EQ(corvane::recorded_mouse_mask, 0x001F);
+
+    machine().mouse().host_move(320, 240);
+    machine().interrupt_point();
+    ASSERT_GE(g_report.calls, 1);
+    EXPECT_EQ(g_report.regs.cx, 320);
+    EXPECT_EQ(g_report.regs.dx, GetParam() == AdapterKind::VGA ? 120 : 137);
+    EXPECT_EQ(g_report.regs.cx / 8, 40);
+    EXPECT_EQ(g_report.regs.dx / 8, GetParam() == AdapterKind::VGA ? 15 : 17);
+    EXPECT_TRUE(g_report.regs.ax & 0x0001) << "a movement report";
+    EXPECT_EQ(corvane::mouse_pixel_position.x, 320);
+    EXPECT_EQ(corvane::mouse_pixel_position.y, 240);
+
+    // A direct read is not translated.
+    pc::Regs read;
+    read.ax = 0x0003;
+    pc::int86(0x33, read);
+    EXPECT_EQ(read.cx, 320);
+    EXPECT_EQ(read.dx, 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(EgaAndVga, MouseTranslation, ::testing::Values(AdapterKind::VGA, AdapterKind::EGA));
+
+TEST_F(GraphicsTest, RemovedCallbackIsNeverCalled)
+{
+    enter_graphics();
+    g_report = {};
+    install_callback(0x001F, program_callback());
+    install_callback(0, pc::FarPtr{});
+    EXPECT_TRUE(corvane::recorded_mouse_callback.is_null());
+    EXPECT_EQ(corvane::recorded_mouse_mask, 0);
+    machine().mouse().host_move(100, 100);
+    machine().interrupt_point();
+    EXPECT_EQ(g_report.calls, 0);
+}
+
+} // namespace
