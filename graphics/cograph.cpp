@@ -1,7 +1,6 @@
 #include "graphics/cograph.h"
 
-#include <string>
-
+#include "core/console.h"
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "graphics/adapter_detect.h"
@@ -38,18 +37,6 @@ void set_cursor_shape(uint16_t shape)
     pc::int86(0x10, r);
 }
 
-// Console output through DOS, so the message lands wherever standard
-// output goes: the text screen, or a file the user redirected it to.
-void write_console(std::string text)
-{
-    pc::Regs r;
-    r.ax = 0x4000;
-    r.bx = 1;
-    r.cx = static_cast<uint16_t>(text.size());
-    r.host_buffer = text.data();
-    pc::int86(0x21, r);
-}
-
 [[noreturn]] void fail_unsupported_mode()
 {
     reset_graphics_controller();
@@ -59,7 +46,9 @@ void write_console(std::string text)
     if (startup_screen_mode != 0xFFFF)
         set_bios_mode(static_cast<uint8_t>(startup_screen_mode));
     set_cursor_shape(default_cursor_shape);
-    write_console(std::string(MODE_NOT_SUPPORTED_MESSAGE) + "\r\n\r\n");
+    // Through DOS, so the message lands wherever standard output goes.
+    print_to_stdout(MODE_NOT_SUPPORTED_MESSAGE);
+    print_to_stdout("\r\n\r\n");
     halt(EXIT_MODE_NOT_SUPPORTED);
 }
 

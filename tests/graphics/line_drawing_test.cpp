@@ -171,9 +171,10 @@ TEST_F(Lines, PointerIsHiddenOnlyWhenTheLineCanTouchIt)
 
     // Where nobody owns the pointer's cells the line cannot appear there.
     own_cells(30, 10, 40, 16, 0);
+    counter_.hides = counter_.shows = 0;
     corvane::draw_line_pixels(250, 210, 350, 210, 9);
-    EXPECT_EQ(counter_.hides, 2);
-    EXPECT_EQ(counter_.shows, 2);
+    EXPECT_EQ(counter_.hides, 0);
+    EXPECT_EQ(counter_.shows, 0);
     EXPECT_TRUE(pc::interrupts_enabled());
 }
 

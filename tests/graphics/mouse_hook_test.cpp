@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/event_manager.h"
 #include "graphics_fixture.h"
 #include "platform/mouse_driver.h"
 
@@ -48,9 +49,11 @@ TEST_P(MouseTranslation, CallbackReceivesEighthsOfCells)
     EXPECT_EQ(corvane::recorded_mouse_callback, program_callback());
     EXPECT_EQ(corvane::recorded_mouse_mask, 0x001F);
 
+    // The reset put the pointer in the middle; come to (320, 240) from elsewhere.
+    machine().mouse().host_move(10, 10);
     machine().mouse().host_move(320, 240);
     machine().interrupt_point();
-    ASSERT_GE(g_report.calls, 1);
+    ASSERT_GE(g_report.calls, 2);
     EXPECT_EQ(g_report.regs.cx, 320);
     EXPECT_EQ(g_report.regs.dx, GetParam() == AdapterKind::VGA ? 120 : 137);
     EXPECT_EQ(g_report.regs.cx / 8, 40);
@@ -68,6 +71,30 @@ TEST_P(MouseTranslation, CallbackReceivesEighthsOfCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(EgaAndVga, MouseTranslation, ::testing::Values(AdapterKind::VGA, AdapterKind::EGA));
+
+// The whole road: the event manager installs its callback after video has
+// started, through the hook, and sees cells.
+TEST_F(GraphicsTest, EventManagerSeesCellsInGraphicsMode)
+{
+    start(AdapterKind::VGA);
+    corvane::reset_event_manager();
+    corvane::detect_mouse();
+    ASSERT_GT(corvane::mouse_button_count, 0);
+    graphics_test::queue_key(0x1C0D);
+    corvane::start_video();
+    corvane::start_events();
+    machine().mouse().host_move(10, 10);
+    machine().mouse().host_move(320, 240);
+    machine().interrupt_point();
+    EXPECT_EQ(corvane::mouse_where.x, 40);
+    EXPECT_EQ(corvane::mouse_where.y, 15);
+    machine().mouse().host_move(639, 479);
+    machine().interrupt_point();
+    EXPECT_EQ(corvane::mouse_where.x, 79);
+    EXPECT_EQ(corvane::mouse_where.y, 29);
+    corvane::stop_events();
+    corvane::stop_video();
+}
 
 TEST_F(GraphicsTest, RemovedCallbackIsNeverCalled)
 {

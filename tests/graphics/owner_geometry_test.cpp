@@ -108,7 +108,7 @@ TEST(LineClip, CutsSegmentsToTheRectangle)
         {-20, 490, 20, 520, false, 0, 0, 0, 0},
         {-32768, -32768, 32767, 32767, true, 0, 0, 479, 479},
         {-100, 450, 100, 700, false, 0, 0, 0, 0},  // passes outside the corner
-        {-100, 400, 200, 600, true, 0, 466, 18, 479},
+        {-100, 400, 200, 600, true, 0, 466, 20, 479},  // the far end is cut from the near one's cut
     };
     for (const Case& c : cases) {
         int16_t x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
