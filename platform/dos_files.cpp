@@ -1,0 +1,448 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_call.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_layout.h"
+#include "platform/drive_map.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t PSP_JOB_FILE_TABLE = 0x18;
+constexpr uint8_t JFT_FREE = 0xFF;
+constexpr int HOST_OPEN_FLAGS = O_CLOEXEC | O_NOCTTY;
+
+int open_host(const std::string& path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | HOST_OPEN_FLAGS, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string join_host(const std::string& dir, const std::string& name)
+{
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+} // namespace
+
+DosFiles::DosFiles(Dos& dos) : dos_(dos)
+{
+    for (int h : {HANDLE_STDIN, HANDLE_STDOUT, HANDLE_STDERR})
+        handles_[static_cast<size_t>(h)] = OpenFile{true, Device::CONSOLE, -1, ACCESS_READ_WRITE, 0, false};
+    handles_[HANDLE_AUX] = OpenFile{true, Device::AUX, -1, ACCESS_READ_WRITE, 0, false};
+    handles_[HANDLE_PRN] = OpenFile{true, Device::PRINTER, -1, ACCESS_WRITE, 0, false};
+}
+
+DosFiles::~DosFiles()
+{
+    for (OpenFile& f : handles_) {
+        if (f.fd >= 0)
+            ::close(f.fd);
+    }
+}
+
+void DosFiles::write_job_file_table(uint16_t psp) const
+{
+    for (int h = 0; h < DOS_HANDLE_COUNT; ++h) {
+        poke8(linear(psp, static_cast<uint16_t>(PSP_JOB_FILE_TABLE + h)),
+              handles_[static_cast<size_t>(h)].used ? static_cast<uint8_t>(h) : JFT_FREE);
+    }
+}
+
+void DosFiles::sync_table() const
+{
+    write_job_file_table(PROGRAM_PSP_SEGMENT);
+}
+
+DosFiles::OpenFile* DosFiles::handle(Regs& r)
+{
+    if (r.bx >= DOS_HANDLE_COUNT || !handles_[r.bx].used) {
+        dos_fail(r, DOSERR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return &handles_[r.bx];
+}
+
+int DosFiles::free_handle() const
+{
+    for (int h = 0; h < DOS_HANDLE_COUNT; ++h) {
+        if (!handles_[static_cast<size_t>(h)].used)
+            return h;
+    }
+    return -1;
+}
+
+int DosFiles::take_handle(int fd, uint8_t access, int drive)
+{
+    int h = free_handle();
+    handles_[static_cast<size_t>(h)] = OpenFile{true, Device::NONE, fd, access, drive, false};
+    sync_table();
+    return h;
+}
+
+void DosFiles::create(Regs& r)
+{
+    DosPath path;
+    if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::WRITE, path))
+        return dos_fail(r, err);
+    if ((r.cl() & (DOSATTR_VOLUME | DOSATTR_DIRECTORY)) != 0 || path.parts.empty())
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    if (free_handle() < 0)
+        return dos_fail(r, DOSERR_TOO_MANY_OPEN_FILES);
+
+    DriveMap& drives = dos_.drives();
+    std::string host;
+    DosEntry entry;
+    int fd = -1;
+    uint16_t err = drives.find(path, host, entry);
+    if (err == DOSERR_NONE) {
+        // An existing file is emptied, unless DOS would refuse to write it.
+        if (entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY))
+            return dos_fail(r, DOSERR_ACCESS_DENIED);
+        fd = open_host(host, O_RDWR | O_TRUNC);
+    } else if (err == DOSERR_FILE_NOT_FOUND) {
+        std::string dir;
+        if (uint16_t dir_err = drives.host_directory(path.parent(), dir))
+            return dos_fail(r, dir_err);
+        fd = open_host(join_host(dir, path.leaf()), O_RDWR | O_CREAT | O_EXCL, 0666);
+        struct stat st {};
+        if (fd >= 0 && (r.cl() & DOSATTR_READ_ONLY) && fstat(fd, &st) == 0)
+            fchmod(fd, st.st_mode & ~mode_t(0222));
+    } else {
+        return dos_fail(r, err);
+    }
+    if (fd < 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    r.ax = static_cast<uint16_t>(take_handle(fd, ACCESS_READ_WRITE, path.drive));
+    dos_succeed(r);
+}
+
+void DosFiles::open(Regs& r)
+{
+    uint8_t access = r.al() & 0x07;
+    if (access > ACCESS_READ_WRITE)
+        return dos_fail(r, DOSERR_INVALID_ACCESS);
+    DosPath path;
+    DriveAccess kind = access == ACCESS_READ ? DriveAccess::READ : DriveAccess::WRITE;
+    if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, kind, path))
+        return dos_fail(r, err);
+    std::string host;
+    DosEntry entry;
+    if (uint16_t err = dos_.drives().find(path, host, entry))
+        return dos_fail(r, err);
+    if (entry.is_directory() || (access != ACCESS_READ && (entry.attr & DOSATTR_READ_ONLY)))
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    if (free_handle() < 0)
+        return dos_fail(r, DOSERR_TOO_MANY_OPEN_FILES);
+    static constexpr int FLAGS[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    int fd = open_host(host, FLAGS[access]);
+    if (fd < 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    r.ax = static_cast<uint16_t>(take_handle(fd, access, path.drive));
+    dos_succeed(r);
+}
+
+void DosFiles::close(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (f->fd >= 0)
+        ::close(f->fd);
+    *f = OpenFile{};
+    sync_table();
+    dos_succeed(r);
+}
+
+void DosFiles::read(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (f->device == Device::NONE && f->access == ACCESS_WRITE)
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    std::vector<uint8_t> data(r.cx);
+    size_t got = 0;
+    if (f->device == Device::CONSOLE) {
+        got = dos_.console().read_cooked(data.data(), data.size());
+    } else if (f->device == Device::NONE) {
+        while (got < data.size()) {
+            ssize_t n = ::read(f->fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return dos_fail(r, dos_error_from_errno(errno));
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+    }
+    copy_to_caller(r, r.ds, r.dx, data.data(), got);
+    r.ax = static_cast<uint16_t>(got);
+    dos_succeed(r);
+}
+
+void DosFiles::write(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (f->device == Device::NONE && f->access == ACCESS_READ)
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    std::vector<uint8_t> data(r.cx);
+    copy_from_caller(r, r.ds, r.dx, data.data(), data.size());
+    if (f->device == Device::CONSOLE)
+        dos_.console().write(data.data(), data.size());
+    if (f->device != Device::NONE) {
+        r.ax = r.cx;
+        return dos_succeed(r);
+    }
+    f->written = true;
+    if (data.empty()) {
+        // Writing nothing sets the file's end at the current position.
+        off_t at = lseek(f->fd, 0, SEEK_CUR);
+        if (at < 0 || ftruncate(f->fd, at) != 0)
+            return dos_fail(r, dos_error_from_errno(errno));
+        r.ax = 0;
+        return dos_succeed(r);
+    }
+    size_t put = 0;
+    while (put < data.size()) {
+        ssize_t n = ::write(f->fd, data.data() + put, data.size() - put);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && put == 0 && errno != ENOSPC)
+            return dos_fail(r, dos_error_from_errno(errno));
+        if (n <= 0)
+            break;   // a full disk shows as a short count, as on DOS
+        put += static_cast<size_t>(n);
+    }
+    r.ax = static_cast<uint16_t>(put);
+    dos_succeed(r);
+}
+
+void DosFiles::erase(Regs& r)
+{
+    DosPath path;
+    if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::WRITE, path))
+        return dos_fail(r, err);
+    std::string host;
+    DosEntry entry;
+    if (uint16_t err = dos_.drives().find(path, host, entry))
+        return dos_fail(r, err);
+    if (entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY))
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    if (unlink(host.c_str()) != 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    dos_succeed(r);
+}
+
+void DosFiles::seek(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (r.al() > 2)
+        return dos_fail(r, DOSERR_INVALID_FUNCTION);
+    if (f->device != Device::NONE) {
+        r.ax = r.dx = 0;
+        return dos_succeed(r);
+    }
+    int64_t offset = static_cast<int32_t>((uint32_t(r.cx) << 16) | r.dx);
+    int64_t base = 0;
+    if (r.al() == 1) {
+        base = lseek(f->fd, 0, SEEK_CUR);
+    } else if (r.al() == 2) {
+        struct stat st {};
+        base = fstat(f->fd, &st) == 0 ? st.st_size : -1;
+    }
+    if (base < 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    // DOS positions are 32 bits; one before the start is refused rather
+    // than wrapped, so a later write cannot make a 4 GiB file.
+    int64_t target = base + offset;
+    if (target < 0 || target > int64_t{0xFFFFFFFF})
+        return dos_fail(r, DOSERR_SEEK_ERROR);
+    if (lseek(f->fd, static_cast<off_t>(target), SEEK_SET) < 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    r.ax = static_cast<uint16_t>(target);
+    r.dx = static_cast<uint16_t>(target >> 16);
+    dos_succeed(r);
+}
+
+void DosFiles::attributes(Regs& r)
+{
+    if (r.al() > 1)
+        return dos_fail(r, DOSERR_INVALID_FUNCTION);
+    bool setting = r.al() == 1;
+    DosPath path;
+    DriveAccess kind = setting ? DriveAccess::WRITE : DriveAccess::READ;
+    if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, kind, path))
+        return dos_fail(r, err);
+    std::string host;
+    DosEntry entry;
+    if (uint16_t err = dos_.drives().find(path, host, entry))
+        return dos_fail(r, err);
+    if (!setting) {
+        r.cx = r.ax = entry.attr;
+        return dos_succeed(r);
+    }
+    uint16_t wanted = r.cx;
+    if ((wanted & DOSATTR_VOLUME) || (!entry.is_directory() && (wanted & DOSATTR_DIRECTORY)))
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    // Only the read-only bit has a host counterpart: the write permissions.
+    struct stat st {};
+    if (!entry.is_directory() && stat(host.c_str(), &st) == 0) {
+        mode_t mode = st.st_mode & 07777;
+        if (wanted & DOSATTR_READ_ONLY)
+            mode &= ~mode_t(0222);
+        else if ((mode & 0222) == 0)
+            mode |= S_IWUSR;
+        if (chmod(host.c_str(), mode) != 0)
+            return dos_fail(r, dos_error_from_errno(errno));
+    }
+    dos_succeed(r);
+}
+
+void DosFiles::ioctl(Regs& r)
+{
+    switch (r.al()) {
+    case 0x00: { // get device information
+        OpenFile* f = handle(r);
+        if (!f)
+            return;
+        switch (f->device) {
+        case Device::CONSOLE: r.dx = DEVINFO_CONSOLE; break;
+        case Device::AUX: r.dx = DEVINFO_AUX; break;
+        case Device::PRINTER: r.dx = DEVINFO_PRINTER; break;
+        case Device::NONE:
+            r.dx = static_cast<uint16_t>(f->drive | (f->written ? 0 : DEVINFO_NOT_WRITTEN));
+            break;
+        }
+        r.ax = r.dx;
+        return dos_succeed(r);
+    }
+    case 0x01: { // set device information
+        OpenFile* f = handle(r);
+        if (!f)
+            return;
+        if (f->device == Device::NONE || r.dh() != 0)
+            return dos_fail(r, DOSERR_INVALID_FUNCTION);
+        return dos_succeed(r);
+    }
+    case 0x08:   // is the drive's medium removable
+    case 0x09: { // is the drive remote
+        int drive = r.bl() == 0 ? dos_.drives().current_drive() : r.bl() - 1;
+        DriveKind kind = dos_.drives().kind(drive);
+        if (kind == DriveKind::ABSENT)
+            return dos_fail(r, DOSERR_INVALID_DRIVE);
+        if (r.al() == 0x08)
+            r.ax = kind == DriveKind::DISKETTE ? 0 : 1;
+        else
+            r.dx = 0;
+        return dos_succeed(r);
+    }
+    default:
+        return dos_fail(r, DOSERR_INVALID_FUNCTION);
+    }
+}
+
+void DosFiles::duplicate(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    int h = free_handle();
+    if (h < 0)
+        return dos_fail(r, DOSERR_TOO_MANY_OPEN_FILES);
+    OpenFile copy = *f;
+    if (copy.fd >= 0) {
+        copy.fd = fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
+        if (copy.fd < 0)
+            return dos_fail(r, dos_error_from_errno(errno));
+    }
+    handles_[static_cast<size_t>(h)] = copy;
+    sync_table();
+    r.ax = static_cast<uint16_t>(h);
+    dos_succeed(r);
+}
+
+void DosFiles::rename(Regs& r)
+{
+    DosPath from;
+    if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::WRITE, from))
+        return dos_fail(r, err);
+    Regs second = r;
+    if (r.host_buffer) {
+        char* old_name = static_cast<char*>(r.host_buffer);
+        second.host_buffer = old_name + std::strlen(old_name) + 1;
+    }
+    DosPath to;
+    if (uint16_t err = dos_.path_argument(second, r.es, r.di, LastPart::NAME, DriveAccess::WRITE, to))
+        return dos_fail(r, err);
+    if (to.drive != from.drive)
+        return dos_fail(r, DOSERR_NOT_SAME_DEVICE);
+
+    DriveMap& drives = dos_.drives();
+    std::string old_host;
+    DosEntry entry;
+    if (uint16_t err = drives.find(from, old_host, entry))
+        return dos_fail(r, err);
+    if (to.parts.empty() || (entry.is_directory() && to.parent().parts != from.parent().parts))
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    std::string new_dir;
+    if (uint16_t err = drives.host_directory(to.parent(), new_dir))
+        return dos_fail(r, err);
+    std::string existing;
+    DosEntry other;
+    if (drives.find(to, existing, other) == DOSERR_NONE)
+        return dos_fail(r, DOSERR_ACCESS_DENIED);
+    if (::rename(old_host.c_str(), join_host(new_dir, to.leaf()).c_str()) != 0)
+        return dos_fail(r, dos_error_from_errno(errno));
+    dos_succeed(r);
+}
+
+void DosFiles::file_time(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (r.al() > 1)
+        return dos_fail(r, DOSERR_INVALID_FUNCTION);
+    if (r.al() == 0) {
+        struct stat st {};
+        std::time_t when = std::time(nullptr);
+        if (f->fd >= 0 && fstat(f->fd, &st) == 0)
+            when = st.st_mtime;
+        PackedTime packed = pack_dos_time(when);
+        r.cx = packed.time;
+        r.dx = packed.date;
+        return dos_succeed(r);
+    }
+    if (f->fd >= 0) {
+        struct timespec times[2];
+        times[0].tv_sec = 0;
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = unpack_dos_time(PackedTime{r.cx, r.dx});
+        times[1].tv_nsec = 0;
+        if (futimens(f->fd, times) != 0)
+            return dos_fail(r, dos_error_from_errno(errno));
+    }
+    dos_succeed(r);
+}
+
+} // namespace pc
