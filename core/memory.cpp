@@ -21,6 +21,9 @@ constexpr uint16_t DOS_RESIZE_BLOCK = 0x4A00;
 // The heap the cache area was last set up for.
 bool g_started = false;
 uint32_t g_started_generation = 0;
+// The paragraph where the program's memory block ends, as last resized.
+constexpr uint32_t BLOCK_END_UNCHANGED = 0x10000;
+uint32_t g_block_end = BLOCK_END_UNCHANGED;
 
 // Cache state from an earlier heap means nothing on a new one.
 void ensure_started()
@@ -58,7 +61,10 @@ void abandon_cache_area(const std::vector<uint16_t>& valid)
 
 void start_memory()
 {
-    g_started_generation = heap_generation();
+    uint32_t generation = heap_generation();
+    if (!g_started || generation != g_started_generation)
+        g_block_end = BLOCK_END_UNCHANGED;
+    g_started_generation = generation;
     g_started = true;
     set_heap_hook(heap_hook);
     cache_bottom = heap_end();
@@ -106,7 +112,8 @@ void acquire_cache_buffer(void*& owner, uint16_t size)
     if (paragraphs > bottom)
         return;
     auto seg = static_cast<uint16_t>(bottom - paragraphs);
-    if (seg <= heap_top().seg || uint32_t(segment_of(heap_end()) - seg) > max_cache_memory)
+    uint16_t end = segment_of(heap_end());
+    if (seg <= heap_top().seg || uint32_t(end - seg) > max_cache_memory || g_block_end < end)
         return;
 
     pc::poke16(paragraph(seg) + CACHE_HEADER_BUFFER_SIZE, static_cast<uint16_t>(paragraphs));
@@ -171,6 +178,9 @@ bool resize_program_block(pc::FarPtr top)
     if ((end << 4) < heap_top().linear())
         return false;
 
+    // Cache buffers belong to the block as it is, and DOS writes its block
+    // header at the new end, possibly over one of them: they go first.
+    release_all_cache_buffers();
     pc::Regs r;
     r.ax = DOS_RESIZE_BLOCK;
     r.es = pc::PROGRAM_PSP_SEGMENT;
@@ -179,9 +189,9 @@ bool resize_program_block(pc::FarPtr top)
     if (r.carry())
         return false;
 
-    // Cache buffers are stacked from the old end; they cannot stay.
-    release_all_cache_buffers();
-    set_heap_end(pc::FarPtr{0, static_cast<uint16_t>(end)});
+    g_block_end = end;
+    if (end > heap_end().seg)
+        set_heap_end(pc::FarPtr{0, static_cast<uint16_t>(end)});
     cache_bottom = heap_end();
     return true;
 }

@@ -56,8 +56,11 @@ void acquire_cache_buffer(void*& owner, uint16_t size);
 // pointer to null and moving the more recent buffers up over the gap.
 void release_cache_buffer(void* p);
 
-// Ask DOS to resize the program's memory block to end at `top`; the heap
-// end follows. False when DOS refuses or `top` lies below the heap top.
+// Ask DOS to resize the program's memory block to end at `top`. Cache
+// buffers are released. A block grown past the heap end moves the end with
+// it; a block shrunk for the command shell leaves the heap end where it is,
+// since the shell grows the block back to it afterwards, and no cache buffer
+// is made until then. False when DOS refuses or `top` lies below the heap top.
 bool resize_program_block(pc::FarPtr top);
 
 // The runtime's heap hook: 0 after the top rose (cache buffers in the way

@@ -267,7 +267,7 @@ void install_dos(DosResize& dos)
     }));
 }
 
-TEST_F(Memory, ResizingTheProgramBlockMovesTheHeapEnd)
+TEST_F(Memory, CommandShellShrinksTheBlockToTheTopAndGrowsItBackToTheEnd)
 {
     DosResize dos;
     install_dos(dos);
@@ -279,22 +279,34 @@ TEST_F(Memory, ResizingTheProgramBlockMovesTheHeapEnd)
     ASSERT_TRUE(corvane::resize_program_block(top));
     EXPECT_EQ(dos.es, pc::PROGRAM_PSP_SEGMENT);
     EXPECT_EQ(dos.bx, top.seg + 1 - pc::PROGRAM_PSP_SEGMENT) << "a part paragraph counts whole";
-    EXPECT_EQ(heap_end(), (pc::FarPtr{0, static_cast<uint16_t>(top.seg + 1)}));
-    EXPECT_EQ(owners[0], nullptr) << "buffers stacked from the old end are let go";
-    EXPECT_EQ(cache_bottom, heap_end());
-    EXPECT_TRUE(corvane::memory_is_low());
+    EXPECT_EQ(owners[0], nullptr) << "buffers of the block as it was are let go";
+    EXPECT_EQ(heap_end(), (pc::FarPtr{0, 0xA000})) << "the end to grow back to stays";
+    acquire_cache_buffer(owners[0], 100);
+    EXPECT_EQ(owners[0], nullptr) << "no cache outside the shrunk block";
 
     dos.refuse = true;
-    EXPECT_FALSE(corvane::resize_program_block(pc::FarPtr{0, 0xA000}));
-    EXPECT_EQ(heap_end().seg, top.seg + 1) << "a refused resize leaves the end";
+    EXPECT_FALSE(corvane::resize_program_block(heap_end()));
     dos.refuse = false;
     EXPECT_FALSE(corvane::resize_program_block(pc::FarPtr{0, top.seg}));
     EXPECT_EQ(dos.calls, 2) << "a block below the heap top is not even asked for";
 
-    ASSERT_TRUE(corvane::resize_program_block(pc::FarPtr{0, 0xA000}));
+    ASSERT_TRUE(corvane::resize_program_block(heap_end()));
+    EXPECT_EQ(dos.bx, 0xA000 - pc::PROGRAM_PSP_SEGMENT);
     corvane::start_memory();
     acquire_cache_buffer(owners[0], 100);
     EXPECT_EQ(segment(owners[0]), 0xA000 - 7);
+}
+
+TEST(MemoryBlock, GrowingPastTheHeapEndMovesTheEnd)
+{
+    pc::Machine machine(machine_config(256));
+    corvane::init_heap();
+    corvane::start_memory();
+    DosResize dos;
+    install_dos(dos);
+    ASSERT_TRUE(corvane::resize_program_block(pc::FarPtr{0, 0x5000}));
+    EXPECT_EQ(heap_end(), (pc::FarPtr{0, 0x5000}));
+    EXPECT_EQ(cache_bottom, heap_end());
 }
 
 TEST(MemoryOnAFreshMachine, StartsItselfForTheNewHeap)
