@@ -18,6 +18,8 @@ namespace {
 // the SGR encoding (1006). Alternate screen 1049, no auto-wrap (7).
 constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[0m\x1b[2J";
 constexpr char LEAVE_SEQUENCE[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char LEND_SEQUENCE[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h";
+constexpr char RECLAIM_SEQUENCE[] = "\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
 constexpr int EXIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -142,20 +144,12 @@ bool TerminalSession::enter()
             return false;
         g_have_saved = true;
     }
-    struct termios raw = g_saved_termios;
-    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    // Ctrl+C, Ctrl+Z and Ctrl+\ are keys for the program, as on the PC.
-    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
     install_handlers();
     if (!g_atexit_registered) {
         std::atexit(restore_at_exit);
         g_atexit_registered = true;
     }
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+    if (!set_raw_mode()) {
         remove_handlers();
         return false;
     }
@@ -164,6 +158,36 @@ bool TerminalSession::enter()
     write_all(STDOUT_FILENO, ENTER_SEQUENCE, sizeof ENTER_SEQUENCE - 1);
     g_resized = 1;
     return true;
+}
+
+void TerminalSession::lend()
+{
+    if (!active_)
+        return;
+    write_all(STDOUT_FILENO, LEND_SEQUENCE, sizeof LEND_SEQUENCE - 1);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_termios);
+}
+
+void TerminalSession::reclaim()
+{
+    if (!active_)
+        return;
+    set_raw_mode();
+    write_all(STDOUT_FILENO, RECLAIM_SEQUENCE, sizeof RECLAIM_SEQUENCE - 1);
+    g_resized = 1;
+}
+
+bool TerminalSession::set_raw_mode()
+{
+    struct termios raw = g_saved_termios;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    // Ctrl+C, Ctrl+Z and Ctrl+\ are keys for the program, as on the PC.
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
 }
 
 void TerminalSession::leave()

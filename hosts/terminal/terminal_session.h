@@ -23,6 +23,11 @@ public:
     bool enter();
     // Gives it back as it was found. Safe to call when not entered.
     void leave();
+    // Lends it to a program of the host: cooked mode, the cursor shown and
+    // no mouse reports, but the screen as it is, so that the program's
+    // output follows what the PC's text screen showed. `reclaim` ends it.
+    void lend();
+    void reclaim();
     bool is_active() const { return active_; }
 
     // The terminal's size in cells (80 × 24 when it will not say).
@@ -36,6 +41,8 @@ public:
     void write(std::string_view bytes);
 
 private:
+    bool set_raw_mode();
+
     bool active_ = false;
 };
 

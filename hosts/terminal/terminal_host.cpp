@@ -1,0 +1,254 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hosts/terminal/host_program.h"
+#include "hosts/terminal/scan_codes.h"
+#include "platform/bios_data.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga.h"
+#include "platform/video_bios.h"
+
+namespace hosts {
+
+namespace {
+
+// A terminal takes a frame in a few milliseconds, but a busy program can
+// change the screen far more often than anyone can see.
+constexpr uint64_t PRESENT_INTERVAL_MS = 33;
+// How long a lone Esc waits for the rest of a sequence.
+constexpr uint64_t ESCAPE_TIMEOUT_MS = 40;
+// Keys are handed over while the BIOS buffer has fewer than this many.
+constexpr int KEY_BUFFER_ROOM = 8;
+
+uint64_t now_ms()
+{
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Keys waiting in the BIOS's ring of sixteen words.
+int keys_buffered()
+{
+    constexpr int size = int(pc::BDA_KEY_BUFFER_END - pc::BDA_KEY_BUFFER);
+    int head = pc::peek16(pc::BDA_KEY_BUFFER_HEAD);
+    int tail = pc::peek16(pc::BDA_KEY_BUFFER_TAIL);
+    return ((tail - head) % size + size) % size / 2;
+}
+
+} // namespace
+
+ColourDepth terminal_colour_depth()
+{
+    const char* colorterm = std::getenv("COLORTERM");
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+        return ColourDepth::TRUECOLOUR;
+    return ColourDepth::ANSI16;
+}
+
+std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options)
+{
+    auto host = std::make_unique<TerminalHost>(terminal_colour_depth());
+    std::string error;
+    if (!host->start(options, error)) {
+        std::fprintf(stderr, "codemo: %s\n", error.c_str());
+        return nullptr;
+    }
+    return host;
+}
+
+TerminalHost::TerminalHost(ColourDepth depth) : screen_(depth) {}
+
+TerminalHost::~TerminalHost()
+{
+    session_.leave();
+}
+
+bool TerminalHost::start(const LaunchOptions& options, std::string& error)
+{
+    if (!options.script_path.empty()) {
+        if (!script_.load_file(options.script_path, error))
+            return false;
+        script_running_ = true;
+    }
+    if (!session_.enter()) {
+        error = "the terminal host needs a terminal on standard input and output (try --host=headless)";
+        return false;
+    }
+    session_.size(columns_, rows_);
+    return true;
+}
+
+void TerminalHost::wait_for_input(pc::Machine& machine, int timeout_ms)
+{
+    if (script_running_ && run_script(machine))
+        return;
+    read_terminal(machine, 0);
+    if (deliver(machine)) {
+        present(machine, false);
+        return;
+    }
+    present(machine, false);
+
+    // Nothing for the program: sleep until input comes, the frame we are
+    // holding back falls due, or the program's time is up.
+    uint64_t now = now_ms();
+    int wait = timeout_ms;
+    if (dirty_) {
+        uint64_t due = last_present_ms_ + PRESENT_INTERVAL_MS;
+        wait = std::min<int>(wait, due > now ? int(due - now) : 0);
+    }
+    if (input_.has_pending())
+        wait = std::min<int>(wait, int(ESCAPE_TIMEOUT_MS));
+    read_terminal(machine, wait);
+    deliver(machine);
+    present(machine, false);
+}
+
+void TerminalHost::service(pc::Machine& machine)
+{
+    read_terminal(machine, 0);
+    deliver(machine);
+    present(machine, false);
+}
+
+bool TerminalHost::run_script(pc::Machine& machine)
+{
+    switch (script_.step(machine)) {
+    case ScriptProgress::RUN_PROGRAM:
+        present(machine, false);
+        return true;
+    case ScriptProgress::WAITING:
+        return false;
+    case ScriptProgress::QUIT:
+        machine.power_off(script_.exit_code());
+    case ScriptProgress::FINISHED:
+        script_running_ = false;
+        return false;
+    }
+    return false;
+}
+
+void TerminalHost::read_terminal(pc::Machine& machine, int timeout_ms)
+{
+    std::string bytes;
+    if (!session_.read_input(bytes, timeout_ms)) {
+        // The terminal is gone: nobody can use the program any more.
+        session_.leave();
+        machine.power_off(1);
+    }
+    uint64_t now = now_ms();
+    parsed_.clear();
+    if (!bytes.empty()) {
+        input_.feed(bytes, parsed_);
+        last_input_ms_ = now;
+    } else if (input_.has_pending() && now - last_input_ms_ >= ESCAPE_TIMEOUT_MS) {
+        input_.flush(parsed_);
+    }
+    queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
+    if (session_.take_resize()) {
+        session_.size(columns_, rows_);
+        dirty_ = true;
+    }
+}
+
+bool TerminalHost::deliver(pc::Machine& machine)
+{
+    // One item at a time, once the PC has taken the last one, so a paste
+    // fills the BIOS buffer no faster than the program empties it.
+    if (queue_.empty() || machine.irq_pending())
+        return false;
+    const TerminalEvent& e = queue_.front();
+    if (e.kind == TerminalEvent::Kind::KEY) {
+        if (keys_buffered() >= KEY_BUFFER_ROOM)
+            return false;
+        deliver_key(machine, e.key);
+    } else {
+        deliver_mouse(machine, e.mouse);
+    }
+    queue_.pop_front();
+    return true;
+}
+
+void TerminalHost::deliver_key(pc::Machine& machine, const KeyPress& key)
+{
+    // A terminal reports a whole key press; the PC gets it as the shift
+    // keys going down, the key going down and up, and the shifts coming up.
+    pc::Keyboard& keyboard = machine.keyboard();
+    uint16_t shifts[3];
+    int count = 0;
+    if (key.mods & KEYMOD_CTRL)
+        shifts[count++] = SCAN_LEFT_CTRL;
+    if (key.mods & KEYMOD_ALT)
+        shifts[count++] = SCAN_LEFT_ALT;
+    if (key.mods & KEYMOD_SHIFT)
+        shifts[count++] = SCAN_LEFT_SHIFT;
+    for (int i = 0; i < count; ++i)
+        keyboard.host_key(shifts[i], true);
+    keyboard.host_key(key.scan, true);
+    keyboard.host_key(key.scan, false);
+    for (int i = count - 1; i >= 0; --i)
+        keyboard.host_key(shifts[i], false);
+}
+
+void TerminalHost::deliver_mouse(pc::Machine& machine, const MouseReport& mouse)
+{
+    pc::MouseDriver& driver = machine.mouse();
+    int x = 0;
+    int y = 0;
+    screen_.cell_centre(mouse.column, mouse.row, x, y);
+    driver.host_move(x, y);
+    if (mouse.button >= 0 && mouse.action != MouseAction::MOVE)
+        driver.host_button(mouse.button, mouse.action == MouseAction::PRESS);
+}
+
+void TerminalHost::present(pc::Machine& machine, bool now)
+{
+    if (machine.vga().take_changes(changed_lines_))
+        dirty_ = true;
+    pc::VideoBios& video = machine.video();
+    int cursor[3] = {video.cursor_visible() ? 1 : 0, video.cursor_column(), video.cursor_row()};
+    if (std::memcmp(cursor, cursor_state_, sizeof cursor) != 0) {
+        std::memcpy(cursor_state_, cursor, sizeof cursor);
+        dirty_ = true;
+    }
+    uint64_t t = now_ms();
+    if (!dirty_ || (!now && t - last_present_ms_ < PRESENT_INTERVAL_MS))
+        return;
+    output_.clear();
+    screen_.draw(machine, columns_, rows_, output_);
+    session_.write(output_);
+    dirty_ = false;
+    last_present_ms_ = t;
+}
+
+int TerminalHost::run_host_program(pc::Machine& machine, const std::string& path, const std::vector<std::string>& args)
+{
+    // The program continues where the PC's text screen left off (the
+    // shell's "Type EXIT" line), with the terminal in its ordinary mode.
+    dirty_ = true;
+    present(machine, true);
+    session_.lend();
+    int code = hosts::run_host_program(path, args, ChildInput::TERMINAL);
+    session_.reclaim();
+    session_.size(columns_, rows_);
+    input_ = TerminalInput();
+    queue_.clear();
+    screen_.invalidate();
+    dirty_ = true;
+    return code;
+}
+
+void TerminalHost::power_off(pc::Machine& machine, int)
+{
+    present(machine, true);
+    session_.leave();
+}
+
+} // namespace hosts

@@ -1,0 +1,127 @@
+#include "hosts/terminal/terminal_screen.h"
+
+#include <algorithm>
+
+#include "hosts/common/cp437.h"
+#include "hosts/terminal/block_glyph.h"
+#include "platform/machine.h"
+#include "platform/screen_reader.h"
+#include "platform/vga.h"
+#include "platform/vga_registers.h"
+#include "platform/video_bios.h"
+
+namespace hosts {
+
+namespace {
+
+constexpr uint32_t NOTICE_FG = 0x000000;
+constexpr uint32_t NOTICE_BG = 0xAAAAAA;
+constexpr uint32_t OUTSIDE_BG = 0x000000;
+constexpr uint32_t MONO_NORMAL = 0xAAAAAA;
+constexpr uint32_t MONO_BRIGHT = 0xFFFFFF;
+
+// A monochrome attribute: reverse video, invisible, or normal and bright
+// (underline shows as normal text).
+void mono_colours(uint8_t attr, uint32_t& fg, uint32_t& bg)
+{
+    uint8_t base = attr & 0x77;
+    if (base == 0x70) {
+        fg = 0x000000;
+        bg = attr & 0x80 ? MONO_BRIGHT : MONO_NORMAL;
+    } else if (base == 0x00) {
+        fg = 0x000000;
+        bg = 0x000000;
+    } else {
+        fg = attr & 0x08 ? MONO_BRIGHT : MONO_NORMAL;
+        bg = 0x000000;
+    }
+}
+
+} // namespace
+
+std::string TerminalScreen::size_notice(int screen_columns, int screen_rows, int columns, int shown_rows)
+{
+    return " Screen " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) + ", terminal shows " +
+           std::to_string(std::min(columns, screen_columns)) + "x" + std::to_string(shown_rows) +
+           ": enlarge it to see everything ";
+}
+
+void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::string& out)
+{
+    pc::Vga& vga = machine.vga();
+    const pc::Display& display = vga.display();
+    for (int i = 0; i < 16; ++i)
+        palette_[i] = vga.palette_rgb(static_cast<uint8_t>(i));
+    pc::ScreenCells cells = pc::read_screen(machine);
+    screen_columns_ = std::max(cells.columns, 1);
+    screen_rows_ = std::max(cells.rows, 1);
+    cell_width_ = std::max(vga.frame_width() / screen_columns_, 1);
+    cell_height_ = std::max(vga.frame_height() / screen_rows_, 1);
+
+    if (canvas_.columns() != columns || canvas_.rows() != rows)
+        canvas_.resize(columns, rows);
+    bool too_small = columns < cells.columns || rows < cells.rows;
+    int shown_rows = std::min(cells.rows, too_small ? rows - 1 : rows);
+    int shown_columns = std::min(cells.columns, columns);
+    bool mono = display.kind == pc::DisplayKind::MONO_TEXT;
+    bool blink = display.is_text() && (vga.attr(pc::ATTR_MODE_CONTROL) & pc::ATTR_MODE_BLINK);
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            TermCell cell{U' ', 0xAAAAAA, OUTSIDE_BG};
+            if (row < shown_rows && column < shown_columns) {
+                const pc::ScreenCell& sc = cells.at(column, row);
+                if (sc.graphics) {
+                    cell = graphics_cell(machine, column, row);
+                } else {
+                    cell.codepoint = cp437_code_point(sc.ch);
+                    if (mono) {
+                        mono_colours(sc.attr, cell.fg, cell.bg);
+                    } else {
+                        cell.fg = palette_[sc.attr & 0x0F];
+                        // With blinking on, the top bit blinks instead of brightening.
+                        cell.bg = palette_[(sc.attr >> 4) & (blink ? 0x07 : 0x0F)];
+                    }
+                }
+            }
+            canvas_.set(column, row, cell);
+        }
+    }
+    if (too_small && rows > 0) {
+        std::string notice = size_notice(cells.columns, cells.rows, columns, std::max(shown_rows, 0));
+        for (int column = 0; column < columns; ++column) {
+            char32_t cp = column < int(notice.size()) ? char32_t(notice[size_t(column)]) : U' ';
+            canvas_.set(column, rows - 1, {cp, NOTICE_FG, NOTICE_BG});
+        }
+    }
+    canvas_.render(out);
+
+    pc::VideoBios& video = machine.video();
+    int cursor_column = video.cursor_column();
+    int cursor_row = video.cursor_row();
+    bool visible = video.cursor_visible() && cursor_column < shown_columns && cursor_row < shown_rows;
+    canvas_.place_cursor(out, cursor_column, cursor_row, visible);
+}
+
+TermCell TerminalScreen::graphics_cell(pc::Machine& machine, int column, int row)
+{
+    pc::Vga& vga = machine.vga();
+    block_.resize(size_t(cell_width_) * size_t(cell_height_));
+    int x0 = column * cell_width_;
+    int y0 = row * cell_height_;
+    for (int y = 0; y < cell_height_; ++y)
+        for (int x = 0; x < cell_width_; ++x)
+            block_[size_t(y * cell_width_ + x)] = vga.pixel(x0 + x, y0 + y);
+    BlockGlyph g = block_glyph(block_.data(), cell_width_, cell_height_, cell_width_, palette_);
+    return {g.codepoint, palette_[g.fg & 0x0F], palette_[g.bg & 0x0F]};
+}
+
+void TerminalScreen::cell_centre(int column, int row, int& x, int& y) const
+{
+    column = std::clamp(column, 0, screen_columns_ - 1);
+    row = std::clamp(row, 0, screen_rows_ - 1);
+    x = column * cell_width_ + cell_width_ / 2;
+    y = row * cell_height_ + cell_height_ / 2;
+}
+
+} // namespace hosts
