@@ -297,6 +297,29 @@ TEST_F(Memory, CommandShellShrinksTheBlockToTheTopAndGrowsItBackToTheEnd)
     EXPECT_EQ(segment(owners[0]), 0xA000 - 7);
 }
 
+TEST_F(Memory, TheMachinesDosShrinksAndRegrowsTheProgramBlock)
+{
+    heap_get(0x1234);
+    ASSERT_NE(heap_top().off, 0);
+    auto block_end = static_cast<uint16_t>(heap_top().seg + 1);
+    ASSERT_TRUE(corvane::resize_program_block(heap_top()));
+    // The freed memory is DOS's again: another program may be given it.
+    pc::Regs r;
+    r.ax = 0x4800;
+    r.bx = 0x1000;
+    pc::int86(0x21, r);
+    ASSERT_FALSE(r.carry());
+    uint16_t other = r.ax;
+    EXPECT_EQ(other, block_end + 1) << "the first free block follows the shrunk program block";
+    EXPECT_FALSE(corvane::resize_program_block(heap_end())) << "DOS refuses while that block is held";
+    r = {};
+    r.ax = 0x4900;
+    r.es = other;
+    pc::int86(0x21, r);
+    ASSERT_FALSE(r.carry());
+    EXPECT_TRUE(corvane::resize_program_block(heap_end()));
+}
+
 TEST(MemoryBlock, GrowingPastTheHeapEndMovesTheEnd)
 {
     pc::Machine machine(machine_config(256));
