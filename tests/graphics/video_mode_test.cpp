@@ -82,12 +82,27 @@ TEST_F(GraphicsTest, ModuleStartUpReplacesTheEntryPointsAndEmptiesTheOwnerIds)
 }
 
 // The exit routine runs in the dying process after the message: it checks
-// that the text mode is back and reports through the exit code.
+// that the text mode is back with the message on its screen, and reports
+// through the exit code.
 uint8_t g_expected_mode = 0;
 void check_screen_at_exit()
 {
-    if (pc::peek8(pc::BDA_VIDEO_MODE) != g_expected_mode)
+    uint8_t mode = pc::peek8(pc::BDA_VIDEO_MODE);
+    if (mode != g_expected_mode)
         std::_Exit(1);
+    uint32_t screen = mode == 7 ? 0xB0000 : 0xB8000;
+    std::string text;
+    for (uint32_t cell = 0; cell < 80 * 25; ++cell)
+        text += static_cast<char>(pc::peek8(screen + 2 * cell));
+    size_t at = text.find(std::string(corvane::MODE_NOT_SUPPORTED_MESSAGE));
+    if (at == std::string::npos)
+        std::_Exit(2);
+    // The line after the message stays empty; the cursor sits below it.
+    size_t next_row = (at / 80 + 1) * 80;
+    if (text.substr(next_row, 80) != std::string(80, ' '))
+        std::_Exit(3);
+    if (pc::peek8(pc::BDA_CURSOR_POSITIONS + 1) != at / 80 + 2)
+        std::_Exit(4);
 }
 
 class UnsupportedAdapter : public GraphicsTest, public ::testing::WithParamInterface<AdapterKind> {};
