@@ -1,0 +1,246 @@
+// The picture: planar memory or the text buffer turned into pixels, and the
+// change tracking that lets hosts present only what moved.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/rom_fonts.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+namespace {
+// SPREAD[b] has byte i set to bit 7 - i of b: one plane's eight pixels laid
+// out one per byte, so four planes combine into eight colour indexes with
+// three shifts and ORs.
+constexpr std::array<uint64_t, 256> make_spread()
+{
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if (b & (0x80 >> i))
+                table[static_cast<size_t>(b)] |= uint64_t(1) << (i * 8);
+    return table;
+}
+constexpr std::array<uint64_t, 256> SPREAD = make_spread();
+
+constexpr uint32_t MONO_RGB_NORMAL = 0xAAAAAA;
+constexpr uint32_t MONO_RGB_BRIGHT = 0xFFFFFF;
+
+uint32_t mono_rgb(uint8_t index)
+{
+    return index == 15 ? MONO_RGB_BRIGHT : index == 7 ? MONO_RGB_NORMAL : 0;
+}
+}
+
+const uint8_t* Vga::text_memory() const
+{
+    return machine_.image() + display_.text_base;
+}
+
+// Colour text takes the attribute's nibbles through the palette; with
+// blinking enabled the background loses its intensity bit (characters are
+// always shown: the picture does not blink). Monochrome text knows normal,
+// bright, underlined, reverse and invisible.
+void Vga::text_colours(uint8_t attribute, uint8_t& fg, uint8_t& bg, bool& underline) const
+{
+    underline = false;
+    if (display_.kind == DisplayKind::MONO_TEXT) {
+        if ((attribute & 0x77) == 0x70) {
+            fg = 0;
+            bg = 7;
+        } else if ((attribute & 0x77) == 0) {
+            fg = bg = 0;
+        } else {
+            fg = (attribute & 0x08) ? 15 : 7;
+            bg = 0;
+            underline = (attribute & 0x07) == 1;
+        }
+        return;
+    }
+    fg = attribute & 0x0F;
+    bg = static_cast<uint8_t>(attribute >> 4);
+    if (attr_[ATTR_MODE_CONTROL] & ATTR_MODE_BLINK)
+        bg &= 7;
+}
+
+bool Vga::text_cursor(int& cell, int& first_line, int& last_line) const
+{
+    uint8_t start = crtc_.cursor_start();
+    if (start & CRTC_CURSOR_OFF)
+        return false;
+    first_line = start & 0x1F;
+    last_line = std::min<int>(crtc_.cursor_end() & 0x1F, display_.char_height - 1);
+    if (first_line > last_line)
+        return false;
+    cell = static_cast<uint16_t>(crtc_.cursor_location() - crtc_.start_address());
+    return cell < display_.columns * display_.rows;
+}
+
+void Vga::render(uint32_t* xrgb)
+{
+    if (display_.kind == DisplayKind::PLANAR)
+        render_planar(xrgb);
+    else
+        render_text(xrgb);
+}
+
+void Vga::render_planar(uint32_t* xrgb) const
+{
+    const uint8_t* p0 = planes_[0].data();
+    const uint8_t* p1 = planes_[1].data();
+    const uint8_t* p2 = planes_[2].data();
+    const uint8_t* p3 = planes_[3].data();
+    const uint64_t enable = (attr_[ATTR_PLANE_ENABLE] & 0x0F) * 0x0101010101010101ull;
+    const uint32_t* rgb = rgb_.data();
+    const int bytes = display_.width / 8;
+    uint32_t off = crtc_.start_address();
+    for (int y = 0; y < display_.height; ++y, off += VGA_BYTES_PER_ROW) {
+        uint32_t* out = xrgb + size_t(y) * size_t(display_.width);
+        for (int xb = 0; xb < bytes; ++xb, out += 8) {
+            uint32_t o = (off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1);
+            uint64_t pix = (SPREAD[p0[o]] | SPREAD[p1[o]] << 1 | SPREAD[p2[o]] << 2 | SPREAD[p3[o]] << 3) & enable;
+            out[0] = rgb[pix & 0x0F];
+            out[1] = rgb[(pix >> 8) & 0x0F];
+            out[2] = rgb[(pix >> 16) & 0x0F];
+            out[3] = rgb[(pix >> 24) & 0x0F];
+            out[4] = rgb[(pix >> 32) & 0x0F];
+            out[5] = rgb[(pix >> 40) & 0x0F];
+            out[6] = rgb[(pix >> 48) & 0x0F];
+            out[7] = rgb[(pix >> 56) & 0x0F];
+        }
+    }
+}
+
+void Vga::render_text(uint32_t* xrgb) const
+{
+    const Display& d = display_;
+    const RomFont& font = rom_font(d.char_height);
+    const uint8_t* mem = text_memory();
+    const bool mono = d.kind == DisplayKind::MONO_TEXT;
+    int cursor_cell = -1, cursor_first = 0, cursor_last = -1;
+    if (!text_cursor(cursor_cell, cursor_first, cursor_last))
+        cursor_cell = -1;
+
+    std::vector<const uint8_t*> glyphs(static_cast<size_t>(d.columns));
+    std::vector<uint32_t> fg_rgb(static_cast<size_t>(d.columns)), bg_rgb(static_cast<size_t>(d.columns));
+    std::vector<uint8_t> underline(static_cast<size_t>(d.columns));
+    const uint16_t start = crtc_.start_address();
+    int y = 0;
+    for (int row = 0; row < d.rows && y < d.height; ++row) {
+        for (int col = 0; col < d.columns; ++col) {
+            uint32_t at = (uint32_t(start) + uint32_t(row * d.columns + col)) * 2 & (TEXT_BUFFER_SIZE - 1);
+            uint8_t fg, bg;
+            bool under;
+            text_colours(mem[at + 1], fg, bg, under);
+            auto c = static_cast<size_t>(col);
+            glyphs[c] = font.glyph(mem[at]);
+            fg_rgb[c] = mono ? mono_rgb(fg) : rgb_[fg];
+            bg_rgb[c] = mono ? mono_rgb(bg) : rgb_[bg];
+            underline[c] = under;
+        }
+        for (int line = 0; line < d.char_height && y < d.height; ++line, ++y) {
+            uint32_t* out = xrgb + size_t(y) * size_t(d.width);
+            for (int col = 0; col < d.columns; ++col, out += 8) {
+                auto c = static_cast<size_t>(col);
+                uint8_t bits = glyphs[c][line];
+                if (underline[c] && line == d.char_height - 1)
+                    bits = 0xFF;
+                if (row * d.columns + col == cursor_cell && line >= cursor_first && line <= cursor_last)
+                    bits = 0xFF;
+                uint32_t fg = fg_rgb[c], bg = bg_rgb[c];
+                for (int i = 0; i < 8; ++i)
+                    out[i] = (bits & (0x80 >> i)) ? fg : bg;
+            }
+        }
+    }
+    for (; y < d.height; ++y)
+        std::memset(xrgb + size_t(y) * size_t(d.width), 0, size_t(d.width) * sizeof(uint32_t));
+}
+
+uint8_t Vga::pixel(int x, int y) const
+{
+    const Display& d = display_;
+    if (x < 0 || y < 0 || x >= d.width || y >= d.height)
+        return 0;
+    if (d.kind == DisplayKind::PLANAR) {
+        uint32_t o = (crtc_.start_address() + uint32_t(y) * VGA_BYTES_PER_ROW + uint32_t(x) / 8) & (VGA_PLANE_SIZE - 1);
+        int bit = 7 - (x & 7);
+        uint8_t colour = 0;
+        for (int p = 0; p < 4; ++p)
+            colour = static_cast<uint8_t>(colour | (((planes_[static_cast<size_t>(p)][o] >> bit) & 1) << p));
+        return colour & attr_[ATTR_PLANE_ENABLE] & 0x0F;
+    }
+    int row = y / d.char_height, line = y % d.char_height, col = x / 8;
+    if (row >= d.rows || col >= d.columns)
+        return 0;
+    int cell = row * d.columns + col;
+    uint32_t at = (uint32_t(crtc_.start_address()) + uint32_t(cell)) * 2 & (TEXT_BUFFER_SIZE - 1);
+    const uint8_t* mem = text_memory();
+    uint8_t fg, bg;
+    bool under;
+    text_colours(mem[at + 1], fg, bg, under);
+    bool lit = (rom_font(d.char_height).glyph(mem[at])[line] & (0x80 >> (x & 7))) != 0;
+    int cursor_cell, first, last;
+    if (under && line == d.char_height - 1)
+        lit = true;
+    if (text_cursor(cursor_cell, first, last) && cursor_cell == cell && line >= first && line <= last)
+        lit = true;
+    return lit ? fg : bg;
+}
+
+bool Vga::take_changes(std::vector<uint8_t>& changed_lines)
+{
+    const Display& d = display_;
+    const auto height = static_cast<size_t>(d.height);
+    changed_lines.assign(height, 0);
+    bool any = false;
+    if (crtc_.start_address() != shown_start_) {
+        shown_start_ = crtc_.start_address();
+        all_changed_ = true;
+    }
+    auto mark_text_row = [&](int row) {
+        for (int line = row * d.char_height; line < (row + 1) * d.char_height && line < d.height; ++line)
+            changed_lines[static_cast<size_t>(line)] = 1;
+        any = true;
+    };
+
+    if (d.is_text()) {
+        const size_t cells = size_t(d.columns) * size_t(d.rows);
+        const uint8_t* mem = text_memory();
+        const uint16_t start = crtc_.start_address();
+        bool resized = text_shadow_.size() != cells;
+        text_shadow_.resize(cells);
+        for (size_t i = 0; i < cells; ++i) {
+            uint32_t at = (uint32_t(start) + uint32_t(i)) * 2 & (TEXT_BUFFER_SIZE - 1);
+            auto word = static_cast<uint16_t>(mem[at] | mem[at + 1] << 8);
+            if (word != text_shadow_[i] || resized) {
+                text_shadow_[i] = word;
+                mark_text_row(static_cast<int>(i) / d.columns);
+            }
+        }
+        CursorShadow cursor;
+        cursor.shown = text_cursor(cursor.cell, cursor.first, cursor.last);
+        if (!(cursor == cursor_shadow_)) {
+            if (cursor_shadow_.shown)
+                mark_text_row(cursor_shadow_.cell / d.columns);
+            if (cursor.shown)
+                mark_text_row(cursor.cell / d.columns);
+            cursor_shadow_ = cursor;
+        }
+    } else {
+        for (size_t line = 0; line < height; ++line)
+            if (line_dirty_[line]) {
+                changed_lines[line] = 1;
+                any = true;
+            }
+    }
+    std::fill(line_dirty_.begin(), line_dirty_.end(), 0);
+    if (all_changed_) {
+        all_changed_ = false;
+        std::fill(changed_lines.begin(), changed_lines.end(), 1);
+        any = true;
+    }
+    return any;
+}
+
+} // namespace pc
