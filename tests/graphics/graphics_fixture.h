@@ -142,6 +142,7 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void start(pc::AdapterKind adapter = pc::AdapterKind::VGA)
     {
+        machine_.reset();
         machine_ = std::make_unique<pc::Machine>(config_for(adapter));
         corvane::reset_driver_state();
         corvane::reset_mouse_hook();
