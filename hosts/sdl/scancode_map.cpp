@@ -75,10 +75,12 @@ constexpr std::array<uint16_t, SDL_NUM_SCANCODES> TABLE = build_table();
 
 } // namespace
 
-uint16_t pc_scan_code(int sdl_scancode)
+uint16_t pc_scan_code(int sdl_scancode, bool ctrl_held)
 {
     if (sdl_scancode < 0 || sdl_scancode >= SDL_NUM_SCANCODES)
         return 0;
+    if (sdl_scancode == SDL_SCANCODE_PAUSE)
+        return ctrl_held ? SCAN_BREAK : SCAN_NONE;
     return TABLE[size_t(sdl_scancode)];
 }
 

@@ -7,7 +7,9 @@
 
 namespace hosts {
 
-// 0 for keys a PC keyboard does not have.
-uint16_t pc_scan_code(int sdl_scancode);
+// 0 for keys a PC keyboard does not have. Pause sends a sequence of its
+// own that the keyboard cannot pass on, except with Ctrl held, when it is
+// Break (E0 46).
+uint16_t pc_scan_code(int sdl_scancode, bool ctrl_held = false);
 
 } // namespace hosts

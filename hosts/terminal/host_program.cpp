@@ -15,7 +15,8 @@ namespace hosts {
 
 namespace {
 
-constexpr long POLL_INTERVAL_NS = 50L * 1000 * 1000;
+// A pause between looks at the child, in case `while_waiting` does not wait.
+constexpr long POLL_PAUSE_NS = 10L * 1000 * 1000;
 
 int exit_code_of(int status)
 {
@@ -85,7 +86,7 @@ int run_host_program(const std::string& path, const std::vector<std::string>& ar
                 break;
             if (r == 0) {
                 while_waiting();
-                struct timespec pause = {0, POLL_INTERVAL_NS / 5};
+                struct timespec pause = {0, POLL_PAUSE_NS};
                 nanosleep(&pause, nullptr);
             }
         }

@@ -12,8 +12,8 @@ namespace hosts {
 enum class ChildInput { TERMINAL, NONE };  // inherit our terminal, or read /dev/null
 
 // Starts `path` with argv = {path, args...} and waits for it. While the
-// child lives, `while_waiting` (when given) runs about every 50 ms, so a
-// window can keep answering. Returns the exit code (128 + the signal when
+// child lives, `while_waiting` (when given) runs again and again, so that a
+// window can keep answering; it should itself wait a little each time. Returns the exit code (128 + the signal when
 // a signal ended it), or -1 when it could not be started.
 int run_host_program(const std::string& path, const std::vector<std::string>& args, ChildInput input,
                      const std::function<void()>& while_waiting = {});

@@ -74,6 +74,14 @@ TEST(SdlScancodeMap, UnknownKeysAndBadValuesGiveNothing)
         EXPECT_EQ(pc_scan_code(usage), 0) << usage;
 }
 
+TEST(SdlScancodeMap, PauseIsBreakOnlyWithCtrl)
+{
+    constexpr int PAUSE = 72;
+    EXPECT_EQ(pc_scan_code(PAUSE), 0);
+    EXPECT_EQ(pc_scan_code(PAUSE, true), SCAN_BREAK);
+    EXPECT_EQ(pc_scan_code(4, true), SCAN_A);
+}
+
 TEST(SdlScancodeMap, NoTwoUsKeysShareAScanCode)
 {
     // Only the ISO key beside Enter doubles the backslash key on purpose.

@@ -1,0 +1,243 @@
+#include "hosts/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace hosts {
+
+namespace {
+
+constexpr int DEFAULT_REFRESH_HZ = 60;
+// The window opens at the largest whole scale that leaves this share of
+// the desktop free for everything else.
+constexpr int DESKTOP_SHARE_PERCENT = 90;
+
+int pc_button(uint8_t sdl_button)
+{
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+SdlWindow::~SdlWindow()
+{
+    if (prescaled_)
+        SDL_DestroyTexture(prescaled_);
+    if (frame_)
+        SDL_DestroyTexture(frame_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (sdl_started_)
+        SDL_Quit();
+}
+
+bool SdlWindow::open(const std::string& title, std::string& error)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    sdl_started_ = true;
+
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = PictureLayout::window_scale_for(usable.w * DESKTOP_SHARE_PERCENT / 100,
+                                                usable.h * DESKTOP_SHARE_PERCENT / 100);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               PICTURE_UNIT_WIDTH * scale, PICTURE_UNIT_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, PICTURE_UNIT_WIDTH / 2, PICTURE_UNIT_HEIGHT / 2);
+    // No vsync: presenting must never hold the PC up. We pace frames ourselves.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    // Keys come as positions; no text input or on-screen keyboard is wanted.
+    SDL_StopTextInput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void SdlWindow::present(const uint32_t* xrgb, int width, int height)
+{
+    if (!renderer_ || width <= 0 || height <= 0)
+        return;
+    if (!frame_ || frame_w_ != width || frame_h_ != height) {
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!frame_)
+            return;
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        frame_w_ = width;
+        frame_h_ = height;
+    }
+    SDL_UpdateTexture(frame_, nullptr, xrgb, width * int(sizeof(uint32_t)));
+
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    layout_.update(out_w, out_h, width, height);
+    const PictureRect& t = layout_.target();
+    SDL_Rect target = {t.x, t.y, t.w, t.h};
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Texture* source = frame_;
+    if (!layout_.is_exact()) {
+        // Whole-pixel enlargement first, then a smooth step down to the
+        // target: pixel edges stay crisp, and uneven line heights (350 lines
+        // stretched to 4:3) do not show as a pattern.
+        int pw = width * layout_.prescale_x();
+        int ph = height * layout_.prescale_y();
+        if (!prescaled_ || prescaled_w_ != pw || prescaled_h_ != ph) {
+            if (prescaled_)
+                SDL_DestroyTexture(prescaled_);
+            prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+            prescaled_w_ = pw;
+            prescaled_h_ = ph;
+            if (prescaled_)
+                SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+        }
+        if (prescaled_ && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            source = prescaled_;
+        }
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::poll(WindowEvent& event)
+{
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl))
+        if (translate(sdl, event))
+            return true;
+    return false;
+}
+
+bool SdlWindow::wait(WindowEvent& event, int timeout_ms)
+{
+    SDL_Event sdl;
+    if (SDL_WaitEventTimeout(&sdl, std::max(timeout_ms, 0)) && translate(sdl, event))
+        return true;
+    return poll(event);
+}
+
+bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
+{
+    event = WindowEvent{};
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event.kind = WindowEvent::Kind::QUIT;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.kind = sdl.type == SDL_KEYDOWN ? WindowEvent::Kind::KEY_DOWN : WindowEvent::Kind::KEY_UP;
+        event.scancode = int(sdl.key.keysym.scancode);
+        event.repeat = sdl.key.repeat != 0;
+        event.alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+        event.ctrl = (sdl.key.keysym.mod & KMOD_CTRL) != 0;
+        return true;
+    case SDL_MOUSEMOTION:
+        event.kind = WindowEvent::Kind::MOUSE_MOVE;
+        window_to_picture(sdl.motion.x, sdl.motion.y, event.x, event.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.button = pc_button(sdl.button.button);
+        if (event.button < 0)
+            return false;
+        event.kind = WindowEvent::Kind::MOUSE_BUTTON;
+        event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
+        window_to_picture(sdl.button.x, sdl.button.y, event.x, event.y);
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            event.kind = WindowEvent::Kind::REDRAW;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.kind = WindowEvent::Kind::FOCUS_LOST;
+            return true;
+        default: return false;
+        }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        event.kind = WindowEvent::Kind::REDRAW;
+        return true;
+    default: return false;
+    }
+}
+
+void SdlWindow::window_to_picture(int wx, int wy, int& px, int& py)
+{
+    // Window coordinates and drawing pixels differ on scaled desktops.
+    int win_w = 0;
+    int win_h = 0;
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (win_w > 0 && win_h > 0) {
+        wx = int(int64_t(wx) * out_w / win_w);
+        wy = int(int64_t(wy) * out_h / win_h);
+    }
+    layout_.update(out_w, out_h, frame_w_ > 0 ? frame_w_ : PICTURE_UNIT_WIDTH,
+                   frame_h_ > 0 ? frame_h_ : PICTURE_UNIT_HEIGHT);
+    layout_.to_picture(wx, wy, px, py);
+}
+
+void SdlWindow::toggle_fullscreen()
+{
+    if (!window_)
+        return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::set_title(const std::string& title)
+{
+    if (window_)
+        SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlWindow::show_system_pointer(bool shown)
+{
+    if (pointer_shown_ == int(shown))
+        return;
+    pointer_shown_ = int(shown);
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int SdlWindow::refresh_interval_ms() const
+{
+    int hz = DEFAULT_REFRESH_HZ;
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        hz = mode.refresh_rate;
+    return std::max(1000 / hz, 1);
+}
+
+} // namespace hosts
