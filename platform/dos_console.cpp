@@ -31,18 +31,24 @@ void DosConsole::install()
 
 void DosConsole::write_char(uint8_t c)
 {
-    uint8_t page = peek8(BDA_ACTIVE_PAGE);
     if (c == CHAR_TAB) {
         // The teletype knows no tabs; the console expands them to columns of 8.
-        int column = peek8(BDA_CURSOR_POSITIONS + 2u * page);
         do {
             write_char(' ');
-        } while (++column % TAB_WIDTH != 0);
+        } while (column_ % TAB_WIDTH != 0);
         return;
     }
+    // The console counts columns itself, as the teletype's cursor may be
+    // anywhere after a program wrote to the screen directly.
+    if (c == CHAR_CR)
+        column_ = 0;
+    else if (c == CHAR_BACKSPACE)
+        column_ = column_ > 0 ? column_ - 1 : 0;
+    else if (c >= ' ')
+        ++column_;
     Regs r;
     r.ax = static_cast<uint16_t>(0x0E00 | c);
-    r.bx = static_cast<uint16_t>((page << 8) | TELETYPE_COLOUR);
+    r.bx = static_cast<uint16_t>((peek8(BDA_ACTIVE_PAGE) << 8) | TELETYPE_COLOUR);
     machine_.int86(0x10, r);
 }
 

@@ -52,6 +52,7 @@ private:
     Machine& machine_;
     FarPtr saved_break_vector_;
     bool break_seen_ = false;
+    int column_ = 0;          // where the next character goes, for tabs
     int pending_scan_ = -1;   // second byte of an extended key read as 0
     std::string cooked_;      // typed input not yet delivered to handle 0
 };
