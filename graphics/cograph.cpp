@@ -56,6 +56,10 @@ void set_cursor_shape(uint16_t shape)
 
 void install_hooks()
 {
+    // Saving our own hooks as the old vectors would make them call
+    // themselves for ever; a second start keeps the first one's.
+    if (hooks_installed)
+        return;
     pc::FarPtr video = video_hook_address();
     pc::FarPtr mouse = mouse_hook_address();
     InterruptsOff off;
@@ -127,11 +131,9 @@ void graphics_set_screen_mode(uint16_t mode)
 
 void graphics_start_video()
 {
-    pc::Regs r;
-    r.ax = 0x0000;
-    pc::int86(0x33, r);
+    call_real_mouse(0x0000);
 
-    r = {};
+    pc::Regs r;
     r.ax = 0x0F00;
     pc::int86(0x10, r);
     startup_screen_mode = r.al();

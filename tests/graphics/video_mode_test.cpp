@@ -170,7 +170,12 @@ TEST_P(VideoStartStop, HooksLiveFromStartToStop)
     graphics_test::queue_key(0x1C0D);
     corvane::start_video();
     EXPECT_EQ(graphics_test::keys_waiting(), 1);
+    // A start without a stop between must not chain the hooks to themselves.
+    corvane::start_video();
+    EXPECT_EQ(corvane::saved_video_vector, bios_video);
     corvane::stop_video();
+    EXPECT_EQ(pc::get_vector(0x10), bios_video);
+    EXPECT_EQ(pc::get_vector(0x33), bios_mouse);
 }
 
 INSTANTIATE_TEST_SUITE_P(EgaAndVga, VideoStartStop, ::testing::Values(AdapterKind::VGA, AdapterKind::EGA));
