@@ -140,8 +140,11 @@ void Dos::int21(Regs& r)
 {
     // DOS runs with interrupts enabled, so ticks and keys arrive meanwhile.
     machine_.sti();
+    // The character functions look for Ctrl-C always, the others only
+    // while break checking is on; 0x06 and 0x07 are raw and never do.
     uint8_t function = r.ah();
-    if ((function >= 0x01 && function <= 0x0C) || break_checking_)
+    bool raw_input = function == 0x06 || function == 0x07;
+    if (!raw_input && ((function >= 0x01 && function <= 0x0C) || break_checking_))
         console_.check_break();
 
     switch (function) {
