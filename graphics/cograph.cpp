@@ -1,6 +1,5 @@
 #include "graphics/cograph.h"
 
-#include "core/console.h"
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "graphics/adapter_detect.h"
@@ -37,6 +36,19 @@ void set_cursor_shape(uint16_t shape)
     pc::int86(0x10, r);
 }
 
+// Straight to the text screen through the BIOS teletype: the program is
+// ending, and a console that polls the keyboard for breaks could wait on
+// a host that has no more input to give.
+void write_text_screen(std::string_view text)
+{
+    for (char c : text) {
+        pc::Regs r;
+        r.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));
+        r.bx = 0x0007;
+        pc::int86(0x10, r);
+    }
+}
+
 [[noreturn]] void fail_unsupported_mode()
 {
     reset_graphics_controller();
@@ -46,9 +58,8 @@ void set_cursor_shape(uint16_t shape)
     if (startup_screen_mode != 0xFFFF)
         set_bios_mode(static_cast<uint8_t>(startup_screen_mode));
     set_cursor_shape(default_cursor_shape);
-    // Through DOS, so the message lands wherever standard output goes.
-    print_to_stdout(MODE_NOT_SUPPORTED_MESSAGE);
-    print_to_stdout("\r\n\r\n");
+    write_text_screen(MODE_NOT_SUPPORTED_MESSAGE);
+    write_text_screen("\r\n\r\n");
     halt(EXIT_MODE_NOT_SUPPORTED);
 }
 
