@@ -391,12 +391,16 @@ void View::put_in_front_of(View* target)
         g->link_view(this, target);
         return;
     }
+    // The view just behind it; if the target does not lie in front of that
+    // one, the view moves backwards. A view at the back can only move forwards.
     View* behind = next_view();
-    View* p = target;
-    while (p && p != behind)
-        p = p->next_view();
-    if (!p)
-        behind = target;   // moving backwards
+    if (behind) {
+        View* p = target;
+        while (p && p != behind)
+            p = p->next_view();
+        if (!p)
+            behind = target;
+    }
     state = static_cast<uint16_t>(state & ~STATE_VISIBLE);
     if (behind == target)
         draw_hide(behind);
