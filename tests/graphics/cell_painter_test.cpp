@@ -2,6 +2,7 @@
 
 #include "core/draw_buffer.h"
 #include "graphics_fixture.h"
+#include "platform/screen_reader.h"
 
 namespace {
 
@@ -76,6 +77,37 @@ TEST_P(PaintCells, OwnershipCellIsBlackAndRecordsItsOwnerUntilRepainted)
     EXPECT_EQ(corvane::owner_map[3 * 80 + 40], 0);
     EXPECT_EQ(corvane::owner_map[3 * 80 + 41], 5);
     EXPECT_TRUE(cell_shows(40, 3, 5, 7, 0));
+}
+
+// The whole screen painted row by row reads back cell for cell, the way
+// hosts and dumps see it.
+TEST_P(PaintCells, FullScreenReadsBackAsTheCells)
+{
+    enter_graphics(GetParam());
+    auto cell_at = [](int column, int row) {
+        uint8_t c = static_cast<uint8_t>('!' + (row * 80 + column) % 94);
+        uint8_t fg = static_cast<uint8_t>((column + row) % 16);
+        uint8_t bg = static_cast<uint8_t>((column / 16 + row * 3) % 16);
+        if (fg == bg)
+            fg = static_cast<uint8_t>(15 - bg);
+        return make_cell(c, static_cast<uint8_t>(bg << 4 | fg));
+    };
+    for (int row = 0; row < corvane::screen_height; ++row) {
+        corvane::DrawBuffer cells{};
+        for (int column = 0; column < 80; ++column)
+            cells[static_cast<size_t>(column)] = cell_at(column, row);
+        corvane::paint_cells(cells.data(), 80, static_cast<uint16_t>(row * 160));
+    }
+    pc::ScreenCells screen = pc::read_screen(machine());
+    ASSERT_EQ(screen.columns, 80);
+    ASSERT_EQ(screen.rows, corvane::screen_height);
+    for (int row = 0; row < screen.rows; ++row)
+        for (int column = 0; column < 80; ++column) {
+            const pc::ScreenCell& got = screen.at(column, row);
+            uint16_t want = cell_at(column, row);
+            ASSERT_EQ(got, (pc::ScreenCell{corvane::cell_char(want), corvane::cell_attr(want), false}))
+                << "cell " << column << ", " << row;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EgaAndVga, PaintCells, ::testing::Values(AdapterKind::VGA, AdapterKind::EGA));
