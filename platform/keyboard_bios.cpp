@@ -129,9 +129,9 @@ void KeyboardBios::process_scan_code(uint8_t byte)
         return;
     }
     uint16_t code = bios_key_code(scan, extended, flags);
-    // Ins toggles the insert state when it acts as Ins, not as the digit 0;
-    // a held key repeats its make code but toggles only once.
-    if (scan == (SCAN_INSERT & 0xFF) && (code & 0xFF) == 0 && !(flags & SHIFT_ALT)) {
+    // Ins toggles the insert state when it is stored as Ins (not as the
+    // digit 0, nor with Ctrl); a held key repeats but toggles only once.
+    if (code == 0x5200) {
         if (!(peek8(BDA_SHIFT_FLAGS_2) & HELD_INSERT))
             set_bits(BDA_SHIFT_FLAGS, SHIFT_INSERT, !(flags & SHIFT_INSERT));
         set_bits(BDA_SHIFT_FLAGS_2, HELD_INSERT, true);

@@ -16,10 +16,12 @@ constexpr int DEFAULT_CELL_HEIGHT = 16;
 constexpr uint16_t DOWN_CONDITION[3] = {MOUSE_EVENT_LEFT_DOWN, MOUSE_EVENT_RIGHT_DOWN, MOUSE_EVENT_MIDDLE_DOWN};
 constexpr uint16_t UP_CONDITION[3] = {MOUSE_EVENT_LEFT_UP, MOUSE_EVENT_RIGHT_UP, MOUSE_EVENT_MIDDLE_UP};
 
-MouseGeometry graphics_geometry(int width, int height)
+MouseGeometry graphics_geometry(int width, int height, int char_height)
 {
     // The driver's virtual screen is 640 wide even in 320-pixel modes.
-    return MouseGeometry{false, width, height, 640, height};
+    if (char_height < 8 || char_height > 16)
+        char_height = height == 350 ? 14 : height == 200 ? 8 : 16;
+    return MouseGeometry{false, width, height, 640, height, char_height};
 }
 
 } // namespace
@@ -31,16 +33,16 @@ MouseGeometry mouse_geometry_for_mode(uint8_t mode, int columns, int rows, int c
     case 0x05:
     case 0x0D:
     case 0x13:
-        return graphics_geometry(320, 200);
+        return graphics_geometry(320, 200, char_height);
     case 0x06:
     case 0x0E:
-        return graphics_geometry(640, 200);
+        return graphics_geometry(640, 200, char_height);
     case 0x0F:
     case 0x10:
-        return graphics_geometry(640, 350);
+        return graphics_geometry(640, 350, char_height);
     case 0x11:
     case 0x12:
-        return graphics_geometry(640, 480);
+        return graphics_geometry(640, 480, char_height);
     default:
         break;
     }
@@ -52,7 +54,16 @@ MouseGeometry mouse_geometry_for_mode(uint8_t mode, int columns, int rows, int c
         rows = 25;
     if (char_height < 8 || char_height > 16)
         char_height = DEFAULT_CELL_HEIGHT;
-    return MouseGeometry{true, columns * 8, rows * char_height, columns * TEXT_CELL_UNITS, rows * TEXT_CELL_UNITS};
+    return MouseGeometry{true, columns * 8, rows * char_height, columns * TEXT_CELL_UNITS, rows * TEXT_CELL_UNITS,
+                         char_height};
+}
+
+MouseGeometry current_mouse_geometry()
+{
+    // Only EGA and VGA keep the row count; 0 there means 25 rows.
+    uint8_t rows_minus_one = peek8(BDA_VIDEO_ROWS);
+    int rows = rows_minus_one == 0 ? 25 : rows_minus_one + 1;
+    return mouse_geometry_for_mode(peek8(BDA_VIDEO_MODE), peek16(BDA_VIDEO_COLUMNS), rows, peek16(BDA_CHAR_HEIGHT));
 }
 
 MouseDriver::MouseDriver(Machine& machine) : machine_(machine), present_(machine.config().mouse_present)
@@ -97,10 +108,7 @@ void MouseDriver::host_button(int button, bool down)
 // of its screen parameters, keeping the pointer at the same place.
 void MouseDriver::follow_video_mode()
 {
-    // Only EGA and VGA keep the row count; 0 there means 25 rows.
-    int rows = peek8(BDA_VIDEO_ROWS) == 0 ? 25 : peek8(BDA_VIDEO_ROWS) + 1;
-    MouseGeometry now = mouse_geometry_for_mode(peek8(BDA_VIDEO_MODE), peek16(BDA_VIDEO_COLUMNS), rows,
-                                                peek16(BDA_CHAR_HEIGHT));
+    MouseGeometry now = current_mouse_geometry();
     if (now == state_.geometry)
         return;
     const MouseGeometry old = state_.geometry;

@@ -33,11 +33,13 @@ struct MouseGeometry {
     int picture_height = 400;
     int virtual_width = 640;   // driver units
     int virtual_height = 200;
+    int cell_height = 16;      // picture lines per text row
     bool operator==(const MouseGeometry&) const = default;
 };
 
-// From the BIOS data area: mode 0x449, columns 0x44A, rows 0x484, character height 0x485.
 MouseGeometry mouse_geometry_for_mode(uint8_t mode, int columns, int rows, int char_height);
+// The same from the BIOS data area: mode 0x449, columns 0x44A, rows 0x484, character height 0x485.
+MouseGeometry current_mouse_geometry();
 
 class MouseDriver {
 public:

@@ -73,6 +73,7 @@ public:
     // "FILE:LINE" of the command running or next to run, for messages.
     std::string position() const;
     const std::vector<ScriptCommand>& commands() const { return commands_; }
+    size_t next_command() const { return next_; }
 
 private:
     bool run_command(pc::Machine& machine, const ScriptCommand& command, ScriptProgress& progress);

@@ -1,0 +1,250 @@
+#include "hosts/common/launcher.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "hosts/common/script.h"
+#include "platform/machine.h"
+
+namespace hosts {
+
+namespace {
+
+constexpr int MIN_MEMORY_KB = 128;  // the program's heap starts at segment 0x1800
+constexpr int MAX_MEMORY_KB = 640;
+
+std::string program_name(const char* argv0)
+{
+    if (!argv0 || !*argv0)
+        return "codemo";
+    return std::filesystem::path(argv0).filename().string();
+}
+
+std::string usage(const std::string& name)
+{
+    return "Usage: " + name + " [options] [files...]\n"
+           "Runs the Corvane demonstration program on an emulated PC; the files\n"
+           "(names or wildcard patterns) are opened at start.\n"
+           "\n"
+           "  --host=sdl|terminal|headless  where the PC is shown (default: sdl when a\n"
+           "                                display is available, else terminal)\n"
+           "  --adapter=vga|ega|cga|mda|hercules  the display adapter (default vga)\n"
+           "  --mouse=none                  no mouse driver\n"
+           "  --script=FILE                 run the input script FILE\n"
+           "  --clock=virtual|real          time base (default real; virtual when headless)\n"
+           "  --memory=KB                   conventional memory, 128 to 640 (default 640)\n"
+           "  --mount=D:DIR                 the host folder DIR as drive D: (repeatable)\n"
+           "  --floppies=0|1|2              diskette drives (default 2)\n"
+           "  --dos-version=2|5             the DOS version the program sees (default 5)\n"
+           "  --help                        show this text\n"
+           "  --version                     show the version\n";
+}
+
+ParseOutcome fail(const std::string& name, const std::string& message)
+{
+    return ParseOutcome{false, EXIT_USAGE, name + ": " + message + "\n(" + name + " --help lists the options)\n"};
+}
+
+bool parse_int(std::string_view text, int& value)
+{
+    if (text.empty() || text.size() > 6)
+        return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+std::string absolute_path(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+std::string executable_path(const char* argv0)
+{
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return self.string();
+    return absolute_path(argv0 ? argv0 : "codemo");
+}
+
+const char* host_name(HostKind kind)
+{
+    switch (kind) {
+    case HostKind::SDL: return "sdl";
+    case HostKind::TERMINAL: return "terminal";
+    case HostKind::HEADLESS: return "headless";
+    }
+    return "?";
+}
+
+bool has_display()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+} // namespace
+
+ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options)
+{
+    std::string name = program_name(argc > 0 ? argv[0] : nullptr);
+    options = LaunchOptions{};
+    options.host = sdl_by_default ? HostKind::SDL : HostKind::TERMINAL;
+    bool clock_given = false;
+    bool options_end = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        if (options_end || arg.substr(0, 2) != "--") {
+            options.config.arguments.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        size_t eq = arg.find('=');
+        std::string_view key = arg.substr(0, eq);
+        std::string_view value = eq == std::string_view::npos ? std::string_view{} : arg.substr(eq + 1);
+        bool has_value = eq != std::string_view::npos;
+        auto bad_value = [&](const char* expected) {
+            return fail(name, "bad value for " + std::string(key) + ": \"" + std::string(value) + "\" (expected "
+                                  + expected + ")");
+        };
+
+        if (key == "--help" && !has_value) {
+            return ParseOutcome{false, 0, usage(name)};
+        } else if (key == "--version" && !has_value) {
+            return ParseOutcome{false, 0, name + " " + CORVANE_VERSION + "\n"};
+        } else if (key == "--host") {
+            if (value == "sdl")
+                options.host = HostKind::SDL;
+            else if (value == "terminal")
+                options.host = HostKind::TERMINAL;
+            else if (value == "headless")
+                options.host = HostKind::HEADLESS;
+            else
+                return bad_value("sdl, terminal or headless");
+        } else if (key == "--adapter") {
+            if (value == "vga")
+                options.config.adapter = pc::AdapterKind::VGA;
+            else if (value == "ega")
+                options.config.adapter = pc::AdapterKind::EGA;
+            else if (value == "cga")
+                options.config.adapter = pc::AdapterKind::CGA;
+            else if (value == "mda")
+                options.config.adapter = pc::AdapterKind::MDA;
+            else if (value == "hercules")
+                options.config.adapter = pc::AdapterKind::HERCULES;
+            else
+                return bad_value("vga, ega, cga, mda or hercules");
+        } else if (key == "--mouse") {
+            if (value != "none")
+                return bad_value("none");
+            options.config.mouse_present = false;
+        } else if (key == "--script") {
+            if (value.empty())
+                return bad_value("a file name");
+            options.script_path = absolute_path(std::string(value));
+        } else if (key == "--clock") {
+            if (value == "virtual")
+                options.config.clock = pc::ClockKind::VIRTUAL;
+            else if (value == "real")
+                options.config.clock = pc::ClockKind::REAL;
+            else
+                return bad_value("virtual or real");
+            clock_given = true;
+        } else if (key == "--memory") {
+            int kb = 0;
+            if (!parse_int(value, kb))
+                return bad_value("a number of KB");
+            if (kb < MIN_MEMORY_KB || kb > MAX_MEMORY_KB)
+                return fail(name, "--memory must be between 128 and 640 KB, not " + std::string(value));
+            options.config.memory_kb = kb;
+        } else if (key == "--mount") {
+            if (value.size() < 3 || value[1] != ':' || !std::isalpha(static_cast<unsigned char>(value[0])))
+                return bad_value("D:DIR");
+            pc::Mount mount;
+            mount.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+            mount.host_dir = absolute_path(std::string(value.substr(2)));
+            std::error_code ec;
+            if (!std::filesystem::is_directory(mount.host_dir, ec))
+                return fail(name, "--mount: " + mount.host_dir + " is not a folder");
+            for (const pc::Mount& m : options.config.mounts) {
+                if (m.drive == mount.drive)
+                    return fail(name, std::string("--mount: drive ") + mount.drive + ": is mounted twice");
+            }
+            options.config.mounts.push_back(std::move(mount));
+        } else if (key == "--floppies") {
+            int n = 0;
+            if (!parse_int(value, n) || n > 2)
+                return bad_value("0, 1 or 2");
+            options.config.floppy_drives = n;
+        } else if (key == "--dos-version") {
+            if (value == "2")
+                options.config.dos_version_major = 2;
+            else if (value == "5")
+                options.config.dos_version_major = 5;
+            else
+                return bad_value("2 or 5");
+        } else {
+            return fail(name, "unknown option " + std::string(arg));
+        }
+    }
+
+    if (!clock_given)
+        options.config.clock = options.host == HostKind::HEADLESS ? pc::ClockKind::VIRTUAL : pc::ClockKind::REAL;
+    options.config.program_path = executable_path(argc > 0 ? argv[0] : nullptr);
+    return ParseOutcome{true, 0, {}};
+}
+
+int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program)
+{
+    std::string name = program_name(argc > 0 ? argv[0] : nullptr);
+    LaunchOptions options;
+    ParseOutcome outcome = parse_command_line(argc, argv, has_display() && factories.sdl, options);
+    if (!outcome.run) {
+        std::fputs(outcome.message.c_str(), outcome.exit_code == 0 ? stdout : stderr);
+        return outcome.exit_code;
+    }
+    // A malformed script stops the run before the machine starts.
+    if (!options.script_path.empty()) {
+        ScriptRunner check;
+        std::string error;
+        if (!check.load_file(options.script_path, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+    }
+    const auto& factory = options.host == HostKind::SDL        ? factories.sdl
+                          : options.host == HostKind::TERMINAL ? factories.terminal
+                                                               : factories.headless;
+    if (!factory) {
+        std::fprintf(stderr, "%s: the %s host is not built into this program\n", name.c_str(),
+                     host_name(options.host));
+        return EXIT_USAGE;
+    }
+    std::unique_ptr<pc::Host> host = factory(options);
+    if (!host) {
+        std::fprintf(stderr, "%s: the %s host could not start\n", name.c_str(), host_name(options.host));
+        return EXIT_USAGE;
+    }
+    pc::Machine machine(options.config, host.get());
+    int exit_code = program();
+    machine.power_off(exit_code);
+}
+
+} // namespace hosts

@@ -1,0 +1,33 @@
+// The screen as rows of cells, read back from the machine whatever the
+// video mode, and the text forms the scripts use: one row as UTF-8, and the
+// dump file (the rows, an empty line, then the attributes in hex).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+class Machine;
+}
+
+namespace hosts {
+
+struct ScreenText {
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> chars;  // row by row, code page 437
+    std::vector<uint8_t> attrs;
+
+    uint8_t char_at(int col, int row) const { return chars[static_cast<size_t>(row * columns + col)]; }
+    uint8_t attr_at(int col, int row) const { return attrs[static_cast<size_t>(row * columns + col)]; }
+};
+
+ScreenText capture_screen(pc::Machine& machine);
+
+// Row `row` converted to UTF-8, every cell included; empty when out of range.
+std::string screen_row_utf8(const ScreenText& screen, int row);
+
+std::string format_dump(const ScreenText& screen);
+
+} // namespace hosts

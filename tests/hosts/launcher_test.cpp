@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "hosts/common/launcher.h"
+
+namespace {
+
+using hosts::HostKind;
+using hosts::LaunchOptions;
+using hosts::ParseOutcome;
+
+ParseOutcome parse(std::initializer_list<const char*> args, LaunchOptions& options, bool sdl_by_default = false)
+{
+    std::vector<const char*> argv = {"codemo"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return hosts::parse_command_line(static_cast<int>(argv.size()), argv.data(), sdl_by_default, options);
+}
+
+TEST(Launcher, DefaultsDependOnTheHost)
+{
+    LaunchOptions o;
+    ASSERT_TRUE(parse({}, o).run);
+    EXPECT_EQ(o.host, HostKind::TERMINAL);
+    EXPECT_EQ(o.config.clock, pc::ClockKind::REAL);
+    EXPECT_EQ(o.config.adapter, pc::AdapterKind::VGA);
+    EXPECT_TRUE(o.config.mouse_present);
+    EXPECT_EQ(o.config.memory_kb, 640);
+    EXPECT_EQ(o.config.floppy_drives, 2);
+    EXPECT_EQ(o.config.dos_version_major, 5);
+    EXPECT_TRUE(o.script_path.empty());
+    EXPECT_EQ(o.config.program_path.front(), '/') << "an absolute path";
+
+    ASSERT_TRUE(parse({}, o, true).run);
+    EXPECT_EQ(o.host, HostKind::SDL);
+    ASSERT_TRUE(parse({"--host=headless"}, o, true).run);
+    EXPECT_EQ(o.host, HostKind::HEADLESS);
+    EXPECT_EQ(o.config.clock, pc::ClockKind::VIRTUAL);
+    ASSERT_TRUE(parse({"--clock=real", "--host=headless"}, o).run);
+    EXPECT_EQ(o.config.clock, pc::ClockKind::REAL);
+    ASSERT_TRUE(parse({"--clock=virtual", "--host=sdl"}, o).run);
+    EXPECT_EQ(o.config.clock, pc::ClockKind::VIRTUAL);
+}
+
+TEST(Launcher, OptionsFillTheMachineConfiguration)
+{
+    LaunchOptions o;
+    std::string here = testing::TempDir();
+    std::string mount = "--mount=d:" + here;
+    ASSERT_TRUE(parse({"--adapter=hercules", "--mouse=none", "--memory=128", "--floppies=1", "--dos-version=2",
+                       "--script=demo.script", mount.c_str(), "README.TXT", "--", "--odd-name", "*.PAS"},
+                      o)
+                    .run);
+    EXPECT_EQ(o.config.adapter, pc::AdapterKind::HERCULES);
+    EXPECT_FALSE(o.config.mouse_present);
+    EXPECT_EQ(o.config.memory_kb, 128);
+    EXPECT_EQ(o.config.floppy_drives, 1);
+    EXPECT_EQ(o.config.dos_version_major, 2);
+    EXPECT_EQ(o.script_path.front(), '/');
+    EXPECT_EQ(o.script_path.substr(o.script_path.size() - 12), "/demo.script");
+    ASSERT_EQ(o.config.mounts.size(), 1u);
+    EXPECT_EQ(o.config.mounts[0].drive, 'D');
+    EXPECT_EQ(o.config.arguments, (std::vector<std::string>{"README.TXT", "--odd-name", "*.PAS"}));
+
+    for (auto [arg, kind] : {std::pair{"--adapter=vga", pc::AdapterKind::VGA}, {"--adapter=ega", pc::AdapterKind::EGA},
+                             {"--adapter=cga", pc::AdapterKind::CGA}, {"--adapter=mda", pc::AdapterKind::MDA}}) {
+        ASSERT_TRUE(parse({arg}, o).run);
+        EXPECT_EQ(o.config.adapter, kind) << arg;
+    }
+}
+
+TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
+{
+    struct Case {
+        const char* arg;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--memory=127", "between 128 and 640"},
+        {"--memory=641", "between 128 and 640"},
+        {"--memory=lots", "bad value for --memory"},
+        {"--host=x11", "bad value for --host"},
+        {"--adapter=svga", "bad value for --adapter"},
+        {"--mouse=yes", "bad value for --mouse"},
+        {"--floppies=3", "bad value for --floppies"},
+        {"--dos-version=3", "bad value for --dos-version"},
+        {"--clock=fast", "bad value for --clock"},
+        {"--script=", "bad value for --script"},
+        {"--mount=C", "bad value for --mount"},
+        {"--mount=1:/tmp", "bad value for --mount"},
+        {"--mount=E:/no/such/folder/here", "is not a folder"},
+        {"--frobnicate", "unknown option --frobnicate"},
+        {"--help=me", "unknown option --help=me"},
+    };
+    for (const Case& c : cases) {
+        LaunchOptions o;
+        ParseOutcome outcome = parse({c.arg}, o);
+        EXPECT_FALSE(outcome.run) << c.arg;
+        EXPECT_EQ(outcome.exit_code, hosts::EXIT_USAGE) << c.arg;
+        EXPECT_NE(outcome.message.find(c.says), std::string::npos) << outcome.message;
+    }
+    LaunchOptions o;
+    std::string mount = "--mount=C:" + testing::TempDir();
+    ParseOutcome twice = parse({mount.c_str(), mount.c_str()}, o);
+    EXPECT_EQ(twice.exit_code, hosts::EXIT_USAGE);
+    EXPECT_NE(twice.message.find("mounted twice"), std::string::npos);
+}
+
+TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
+{
+    LaunchOptions o;
+    ParseOutcome help = parse({"--version", "--help"}, o);
+    EXPECT_FALSE(help.run);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.message.rfind("codemo ", 0), 0u);
+
+    help = parse({"--help"}, o);
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"--host=", "--adapter=", "--mouse=none", "--script=", "--clock=", "--memory=",
+                               "--mount=", "--floppies=", "--dos-version=", "--help", "--version"})
+        EXPECT_NE(help.message.find(option), std::string::npos) << option;
+}
+
+} // namespace
