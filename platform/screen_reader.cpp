@@ -208,11 +208,22 @@ bool read_under_cursor(const Block& block, const GlyphIndex& index, ScreenCell& 
             static_cast<uint16_t>(after[static_cast<size_t>(i + 1)] | line_colours(block.lines[static_cast<size_t>(i)]));
     if (std::popcount(before[static_cast<size_t>(h)]) > 4)
         return false;
+    // runs[first][last]: the colours of lines first-last once inverted.
+    std::array<std::array<uint16_t, MAX_LINES>, MAX_LINES> runs{};
     for (int first = 0; first < h; ++first) {
         uint16_t run = 0;
         for (int last = first; last < h; ++last) {
             run = static_cast<uint16_t>(run | inverted[static_cast<size_t>(last)]);
-            uint16_t set = static_cast<uint16_t>(before[static_cast<size_t>(first)] | run |
+            runs[static_cast<size_t>(first)][static_cast<size_t>(last)] = run;
+        }
+    }
+    // Shorter runs first: where the colours are each other's inverse, a run
+    // and its complement both read as a glyph, and a cursor is the smaller part.
+    for (int length = 1; length <= h; ++length) {
+        for (int first = 0; first + length <= h; ++first) {
+            int last = first + length - 1;
+            uint16_t set = static_cast<uint16_t>(before[static_cast<size_t>(first)] |
+                                                 runs[static_cast<size_t>(first)][static_cast<size_t>(last)] |
                                                  after[static_cast<size_t>(last + 1)]);
             if (std::popcount(set) > 2)
                 continue;

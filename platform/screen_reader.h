@@ -18,7 +18,8 @@ class Machine;
 //   higher colour index as the background.
 // - The graphics driver's XOR cursor (colour 15 over a run of lines) is seen
 //   through: the block reads as the cell under it when undoing the XOR on
-//   some run of lines gives a glyph.
+//   some run of lines gives a glyph. The shortest such run wins, so a cursor
+//   over more than half the cell reads as the cell in the cursor's colours.
 // - Anything else is graphics: `graphics` is set, the attribute holds the
 //   block's most frequent colour as background and the next as foreground,
 //   and the character is a shade (0xB0, 0xB1 or 0xB2) by how much of the
