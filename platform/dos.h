@@ -6,6 +6,7 @@
 // Where a function takes a string or buffer (DS:DX, DS:SI, ES:DI), a caller
 // whose data is in host memory passes it in `Regs::host_buffer` instead. For
 // rename (0x56) that buffer holds the old name, its zero, then the new name.
+// A DTA set from a host buffer (0x1A) must outlive the searches that use it.
 #pragma once
 
 #include <cstdint>

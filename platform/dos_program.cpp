@@ -61,8 +61,10 @@ void DosProgram::load()
     // Arguments first, so their directories get the first free letters.
     for (const std::string& argument : config.arguments) {
         std::string word = drives.dos_path_for(argument);
-        if (word.empty() || tail_.size() + 1 + word.size() > COMMAND_TAIL_LIMIT)
-            continue;   // a word that would not fit in the tail is left out whole
+        if (word.empty())
+            continue;
+        if (tail_.size() + 1 + word.size() > COMMAND_TAIL_LIMIT)
+            break;   // the tail ends with the last whole word that fits
         tail_ += ' ';
         tail_ += word;
     }

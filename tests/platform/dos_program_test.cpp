@@ -130,6 +130,16 @@ TEST_F(ProgramTest, PspEnvironmentAndCommandTail)
     fs::remove_all(bin);
 }
 
+TEST_F(ProgramTest, ALongCommandLineEndsWithTheLastWholeWord)
+{
+    for (int i = 0; i < 20; ++i)
+        config_.arguments.push_back((root_ / ("file" + std::to_string(100 + i) + ".txt")).string());
+    boot();
+    std::string tail = command_tail();
+    EXPECT_EQ(tail.size(), 8u * 15u) << "eight words of \" C:\\FILEnnn.TXT\" fit in 126 characters";
+    EXPECT_EQ(tail.substr(tail.size() - 11), "FILE107.TXT");
+}
+
 TEST_F(ProgramTest, VersionFollowsTheConfiguration)
 {
     boot();
