@@ -58,7 +58,11 @@ void DosProgram::load()
     const MachineConfig& config = machine.config();
     DriveMap& drives = dos_.drives();
 
-    // Arguments first, so their directories get the first free letters.
+    // The program's file is known before any listing, so every name in its
+    // directory comes out the same; the arguments' directories then get
+    // the first free letters, the program's own the next.
+    if (!config.program_path.empty())
+        drives.set_program_file(config.program_path);
     for (const std::string& argument : config.arguments) {
         std::string word = drives.dos_path_for(argument);
         if (word.empty())
@@ -68,10 +72,8 @@ void DosProgram::load()
         tail_ += ' ';
         tail_ += word;
     }
-    if (!config.program_path.empty()) {
-        drives.set_program_file(config.program_path);
+    if (!config.program_path.empty())
         dos_path_ = drives.dos_path_for(config.program_path);
-    }
 
     uint16_t end = conventional_end_segment(config.memory_kb);
     uint16_t program_paragraphs = end > PROGRAM_PSP_SEGMENT ? static_cast<uint16_t>(end - PROGRAM_PSP_SEGMENT) : 0;
