@@ -232,6 +232,8 @@ void Vga::update_palette()
         }
         rgb_[static_cast<size_t>(i)] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
+    for (size_t pair = 0; pair < rgb_pairs_.size(); ++pair)
+        rgb_pairs_[pair] = uint64_t(rgb_[pair & 0x0F]) | uint64_t(rgb_[pair >> 4]) << 32;
     all_changed_ = true;
 }
 

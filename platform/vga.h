@@ -123,6 +123,7 @@ private:
     std::array<uint8_t, 3> dac_latch_{};
     std::array<std::array<uint8_t, 3>, 256> dac_{};
     std::array<uint32_t, 16> rgb_{};
+    std::array<uint64_t, 256> rgb_pairs_{};   // two pixels: colour index low nibble first
 
     Crtc crtc_;
     Display display_;

@@ -1,12 +1,16 @@
 // The picture: planar memory or the text buffer turned into pixels, and the
 // change tracking that lets hosts present only what moved.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/rom_fonts.h"
 #include "platform/vga.h"
 
 namespace pc {
+
+// Pixel pairs are stored as one 64-bit word, the left pixel first in memory.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 // SPREAD[b] has byte i set to bit 7 - i of b: one plane's eight pixels laid
@@ -91,22 +95,35 @@ void Vga::render_planar(uint32_t* xrgb) const
     const uint8_t* p2 = planes_[2].data();
     const uint8_t* p3 = planes_[3].data();
     const uint64_t enable = (attr_[ATTR_PLANE_ENABLE] & 0x0F) * 0x0101010101010101ull;
-    const uint32_t* rgb = rgb_.data();
+    const uint64_t* pairs = rgb_pairs_.data();
     const int bytes = display_.width / 8;
     uint32_t off = crtc_.start_address();
+    // Rows are copied out of the planes first, so the inner loop needs no
+    // wrap-around at the end of video memory.
+    std::array<std::array<uint8_t, VGA_BYTES_PER_ROW>, 4> row{};
     for (int y = 0; y < display_.height; ++y, off += VGA_BYTES_PER_ROW) {
         uint32_t* out = xrgb + size_t(y) * size_t(display_.width);
+        off &= VGA_PLANE_SIZE - 1;
+        const uint8_t *r0 = p0 + off, *r1 = p1 + off, *r2 = p2 + off, *r3 = p3 + off;
+        if (off + uint32_t(bytes) > VGA_PLANE_SIZE) {
+            for (int xb = 0; xb < bytes; ++xb) {
+                uint32_t o = (off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1);
+                auto x = static_cast<size_t>(xb);
+                row[0][x] = p0[o], row[1][x] = p1[o], row[2][x] = p2[o], row[3][x] = p3[o];
+            }
+            r0 = row[0].data(), r1 = row[1].data(), r2 = row[2].data(), r3 = row[3].data();
+        }
         for (int xb = 0; xb < bytes; ++xb, out += 8) {
-            uint32_t o = (off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1);
-            uint64_t pix = (SPREAD[p0[o]] | SPREAD[p1[o]] << 1 | SPREAD[p2[o]] << 2 | SPREAD[p3[o]] << 3) & enable;
-            out[0] = rgb[pix & 0x0F];
-            out[1] = rgb[(pix >> 8) & 0x0F];
-            out[2] = rgb[(pix >> 16) & 0x0F];
-            out[3] = rgb[(pix >> 24) & 0x0F];
-            out[4] = rgb[(pix >> 32) & 0x0F];
-            out[5] = rgb[(pix >> 40) & 0x0F];
-            out[6] = rgb[(pix >> 48) & 0x0F];
-            out[7] = rgb[(pix >> 56) & 0x0F];
+            uint64_t pix = (SPREAD[r0[xb]] | SPREAD[r1[xb]] << 1 | SPREAD[r2[xb]] << 2 | SPREAD[r3[xb]] << 3) & enable;
+            // Fold each odd pixel's colour into the high nibble of the even
+            // one before it: bytes 0, 2, 4 and 6 then index pairs of pixels.
+            uint64_t folded = pix | pix >> 4;
+            uint64_t px01 = pairs[folded & 0xFF], px23 = pairs[(folded >> 16) & 0xFF];
+            uint64_t px45 = pairs[(folded >> 32) & 0xFF], px67 = pairs[(folded >> 48) & 0xFF];
+            std::memcpy(out, &px01, 8);
+            std::memcpy(out + 2, &px23, 8);
+            std::memcpy(out + 4, &px45, 8);
+            std::memcpy(out + 6, &px67, 8);
         }
     }
 }
@@ -122,7 +139,9 @@ void Vga::render_text(uint32_t* xrgb) const
         cursor_cell = -1;
 
     std::vector<const uint8_t*> glyphs(static_cast<size_t>(d.columns));
-    std::vector<uint32_t> fg_rgb(static_cast<size_t>(d.columns)), bg_rgb(static_cast<size_t>(d.columns));
+    // Per cell, the four ways two neighbouring pixels can look (glyph bits
+    // 00, 01, 10, 11, the left pixel in the low half of the word).
+    std::vector<std::array<uint64_t, 4>> looks(static_cast<size_t>(d.columns));
     std::vector<uint8_t> underline(static_cast<size_t>(d.columns));
     const uint16_t start = crtc_.start_address();
     int y = 0;
@@ -134,8 +153,8 @@ void Vga::render_text(uint32_t* xrgb) const
             text_colours(mem[at + 1], fg, bg, under);
             auto c = static_cast<size_t>(col);
             glyphs[c] = font.glyph(mem[at]);
-            fg_rgb[c] = mono ? mono_rgb(fg) : rgb_[fg];
-            bg_rgb[c] = mono ? mono_rgb(bg) : rgb_[bg];
+            uint64_t f = mono ? mono_rgb(fg) : rgb_[fg], b = mono ? mono_rgb(bg) : rgb_[bg];
+            looks[c] = {b | b << 32, b | f << 32, f | b << 32, f | f << 32};
             underline[c] = under;
         }
         for (int line = 0; line < d.char_height && y < d.height; ++line, ++y) {
@@ -147,9 +166,13 @@ void Vga::render_text(uint32_t* xrgb) const
                     bits = 0xFF;
                 if (row * d.columns + col == cursor_cell && line >= cursor_first && line <= cursor_last)
                     bits = 0xFF;
-                uint32_t fg = fg_rgb[c], bg = bg_rgb[c];
-                for (int i = 0; i < 8; ++i)
-                    out[i] = (bits & (0x80 >> i)) ? fg : bg;
+                const auto& look = looks[c];
+                uint64_t px01 = look[bits >> 6], px23 = look[(bits >> 4) & 3];
+                uint64_t px45 = look[(bits >> 2) & 3], px67 = look[bits & 3];
+                std::memcpy(out, &px01, 8);
+                std::memcpy(out + 2, &px23, 8);
+                std::memcpy(out + 4, &px45, 8);
+                std::memcpy(out + 6, &px67, 8);
             }
         }
     }
