@@ -7,6 +7,7 @@
 #include "core/event_manager.h"
 #include "core/keys.h"
 #include "core/screen.h"
+#include "platform/bios_data.h"
 #include "platform/keyboard_scan_codes.h"
 #include "platform/pc.h"
 #include "tests/support/memory_stream.h"
@@ -339,6 +340,8 @@ TEST_F(CursorTest, FocusedViewPlacesTheCursorAtItsScreenCell)
     EXPECT_EQ(cursor_calls[0].function, 0x02);
     EXPECT_EQ(cursor_calls[0].dx, ((5 + 3 + 1) << 8) | (10 + 2 + 4)) << "row high, column low";
     EXPECT_EQ(cursor_calls[1].cx, 0x0607);
+    EXPECT_EQ(pc::peek16(pc::BDA_CURSOR_POSITIONS), (9 << 8) | 16) << "the video BIOS placed it";
+    EXPECT_EQ(pc::peek16(pc::BDA_CURSOR_SHAPE), 0x0607);
     v->use_block_cursor();
     EXPECT_EQ(last_shape().cx, 0x0007);
     default_cursor_shape = 0x0E00;
