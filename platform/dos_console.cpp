@@ -110,8 +110,14 @@ void DosConsole::check_break()
         raise_break();
         return;
     }
+    // A glance at the BIOS key buffer first: asking the BIOS whether a key
+    // waits counts as the program polling for input, which this is not.
+    uint16_t head = peek16(BDA_KEY_BUFFER_HEAD);
+    if (pending_scan_ >= 0 || head == peek16(BDA_KEY_BUFFER_TAIL) ||
+        peek8(BDA_BASE + head) != CHAR_CTRL_C)
+        return;
     uint16_t key = 0;
-    if (pending_scan_ < 0 && key_waiting(key) && (key & 0xFF) == CHAR_CTRL_C) {
+    if (key_waiting(key) && (key & 0xFF) == CHAR_CTRL_C) {
         read_key(key);
         raise_break();
     }

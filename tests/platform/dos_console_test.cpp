@@ -48,6 +48,8 @@ TEST_F(DosConsoleTest, HandleOneWritesToTheTextScreen)
         row += static_cast<char>(pc::peek8(0xB8000 + 2 * i));
     EXPECT_EQ(row, "Runtime error 203.");
     EXPECT_EQ(pc::peek8(pc::BDA_CURSOR_POSITIONS + 1), 1) << "the line feed moved the cursor down";
+    // Looking for Ctrl-C on the way is not the program waiting for input.
+    EXPECT_EQ(host().wait_calls, 0);
 }
 
 TEST_F(DosConsoleTest, CtrlCTypedBeforeTheStatusCallIsHandedTo0x23)

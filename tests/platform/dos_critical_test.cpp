@@ -130,8 +130,7 @@ TEST_F(BreakTest, InputStatusHandsAPendingCtrlCToVector23)
     EXPECT_EQ(ctrl_c_, 1);
     EXPECT_EQ(screen_, "^C\r\n") << "echoed through the video BIOS";
     EXPECT_EQ(r.al(), 0xFF) << "the a still waits";
-    ASSERT_EQ(keys_.size(), 1u);
-    EXPECT_EQ(keys_.front(), 0x1E61);
+    EXPECT_EQ(waiting_keys(), (std::vector<uint16_t>{0x1E61}));
     dos(0x0B00);
     EXPECT_EQ(ctrl_c_, 1);
 }
@@ -149,7 +148,7 @@ TEST_F(BreakTest, OtherFunctionsCheckOnlyWhileBreakIsOn)
     EXPECT_EQ(dos(0x3300).dl(), 1);
     open_file("A.TXT");
     EXPECT_EQ(ctrl_c_, 1);
-    EXPECT_TRUE(keys_.empty());
+    EXPECT_TRUE(waiting_keys().empty());
 }
 
 TEST_F(BreakTest, CtrlBreakIsSeenThroughVector1B)
@@ -175,12 +174,14 @@ TEST_F(BreakTest, CtrlCWhileReadingAKey)
     pc::int86(0x21, r);
     EXPECT_EQ(r.al(), 0x03);
     EXPECT_EQ(ctrl_c_, 0);
-    type_keys({0x2E03, 0x1E61});
-    r.ax = 0x0800;
-    keys_.pop_front();   // drop the earlier a
+    r.ax = 0x0700;
+    pc::int86(0x21, r);
+    EXPECT_EQ(r.al(), 'a');
+    type_keys({0x2E03, 0x3062});
+    r.ax = 0x0800;   // the Ctrl-C goes to 0x23, then the b is read
     pc::int86(0x21, r);
     EXPECT_EQ(ctrl_c_, 1);
-    EXPECT_EQ(r.al(), 'a');
+    EXPECT_EQ(r.al(), 'b');
 }
 
 TEST_F(BreakTest, WithoutAHandlerCtrlCEndsTheProgram)

@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/bios_data.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 
@@ -123,25 +124,53 @@ protected:
         EXPECT_FALSE(r.carry());
     }
 
-    // The keys the test double of INT 16h hands out, oldest first.
-    void type_keys(std::initializer_list<uint16_t> keys) { keys_.insert(keys_.end(), keys); }
+    // Keys put in the BIOS key buffer, where the test double of INT 16h
+    // finds them, oldest first.
+    void type_keys(std::initializer_list<uint16_t> keys)
+    {
+        for (uint16_t key : keys) {
+            uint16_t tail = pc::peek16(pc::BDA_KEY_BUFFER_TAIL);
+            pc::poke16(pc::BDA_BASE + tail, key);
+            pc::poke16(pc::BDA_KEY_BUFFER_TAIL, next_slot(tail));
+        }
+    }
+
+    std::vector<uint16_t> waiting_keys() const
+    {
+        std::vector<uint16_t> keys;
+        for (uint16_t at = pc::peek16(pc::BDA_KEY_BUFFER_HEAD); at != pc::peek16(pc::BDA_KEY_BUFFER_TAIL);
+             at = next_slot(at))
+            keys.push_back(pc::peek16(pc::BDA_BASE + at));
+        return keys;
+    }
 
     fs::path root_;
     pc::MachineConfig config_;
     std::unique_ptr<pc::Machine> machine_;
-    std::deque<uint16_t> keys_;
     std::string screen_;   // what went through the teletype
 
 private:
+    static uint16_t next_slot(uint16_t at)
+    {
+        at = static_cast<uint16_t>(at + 2);
+        return at >= pc::BDA_KEY_BUFFER_END - pc::BDA_BASE ? static_cast<uint16_t>(pc::BDA_KEY_BUFFER - pc::BDA_BASE) : at;
+    }
+
     void install_console_doubles()
     {
-        pc::set_vector(0x16, pc::register_handler("test.keyboard", [this](pc::Regs& r) {
+        pc::poke16(pc::BDA_KEY_BUFFER_HEAD, pc::BDA_KEY_BUFFER - pc::BDA_BASE);
+        pc::poke16(pc::BDA_KEY_BUFFER_TAIL, pc::BDA_KEY_BUFFER - pc::BDA_BASE);
+        // Status and read without waiting: a test that reads more keys than
+        // it typed gets zeros.
+        pc::set_vector(0x16, pc::register_handler("test.keyboard", [](pc::Regs& r) {
+            uint16_t head = pc::peek16(pc::BDA_KEY_BUFFER_HEAD);
+            bool empty = head == pc::peek16(pc::BDA_KEY_BUFFER_TAIL);
             if (r.ah() == 0x01) {
-                r.set_zero(keys_.empty());
-                r.ax = keys_.empty() ? 0 : keys_.front();
-            } else if (r.ah() == 0x00 && !keys_.empty()) {
-                r.ax = keys_.front();
-                keys_.pop_front();
+                r.set_zero(empty);
+                r.ax = empty ? 0 : pc::peek16(pc::BDA_BASE + head);
+            } else if (r.ah() == 0x00 && !empty) {
+                r.ax = pc::peek16(pc::BDA_BASE + head);
+                pc::poke16(pc::BDA_KEY_BUFFER_HEAD, next_slot(head));
             }
         }));
         pc::set_vector(0x10, pc::register_handler("test.video", [this](pc::Regs& r) {
