@@ -37,8 +37,15 @@ void ViewGroup::draw_subviews(View* p, View* until)
 
 void ViewGroup::get_cache()
 {
-    if ((state & STATE_EXPOSED) && (options & OPT_BUFFERED) && !cache)
-        acquire_cache_buffer(cache, static_cast<uint16_t>(size.x * size.y * 2));
+    if (!(state & STATE_EXPOSED) || !(options & OPT_BUFFERED) || cache)
+        return;
+    // An image that does not fit in 16 bits would be given a wrapped, too
+    // small buffer that the writer then overruns; such a group, like one
+    // without extent, draws without a cache.
+    long bytes = long(size.x) * size.y * 2;
+    if (size.x <= 0 || size.y <= 0 || bytes > 0xFFFF)
+        return;
+    acquire_cache_buffer(cache, static_cast<uint16_t>(bytes));
 }
 
 void ViewGroup::free_cache()

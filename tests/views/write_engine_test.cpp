@@ -219,6 +219,15 @@ TEST_F(WriteEngine, LockedCachedGroupHoldsItsImageUntilTheLastUnlock)
     EXPECT_EQ(attr_at(10, 3), 0x4F);
 }
 
+TEST_F(WriteEngine, GroupTooLargeForA16BitImageDrawsWithoutACache)
+{
+    ViewGroup* g = new ViewGroup(Rect(0, 0, 200, 200));  // 80000 bytes of cells
+    g->insert(new Fill(Rect(0, 0, 200, 200), 'g', 0x07));
+    app->insert(g);
+    EXPECT_EQ(g->cache, nullptr);
+    EXPECT_EQ(cell(79, 24), make_cell('g', 0x07));
+}
+
 TEST_F(WriteEngine, GroupWithoutCacheDrawsStraightThroughAndDoesNotLock)
 {
     ViewGroup* g = new ViewGroup(Rect(0, 0, 10, 2));
