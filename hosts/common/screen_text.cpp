@@ -1,32 +1,11 @@
 #include "hosts/common/screen_text.h"
 
 #include "hosts/common/cp437.h"
-#include "platform/bios_data.h"
 #include "platform/machine.h"
-#include "platform/memory.h"
-#if __has_include("platform/screen_reader.h")
 #include "platform/screen_reader.h"
-#define HOSTS_HAVE_SCREEN_READER 1
-#endif
 
 namespace hosts {
 
-#ifndef HOSTS_HAVE_SCREEN_READER
-// FIXME: text modes only, until the platform's screen reader is in.
-ScreenText capture_screen(pc::Machine&)
-{
-    ScreenText screen;
-    uint8_t mode = pc::peek8(pc::BDA_VIDEO_MODE);
-    uint32_t base = mode == 7 ? 0xB0000 : 0xB8000;
-    screen.columns = pc::peek16(pc::BDA_VIDEO_COLUMNS) ? pc::peek16(pc::BDA_VIDEO_COLUMNS) : 80;
-    screen.rows = pc::peek8(pc::BDA_VIDEO_ROWS) ? pc::peek8(pc::BDA_VIDEO_ROWS) + 1 : 25;
-    for (int i = 0; i < screen.columns * screen.rows; ++i) {
-        screen.chars.push_back(pc::peek8(base + uint32_t(i) * 2));
-        screen.attrs.push_back(pc::peek8(base + uint32_t(i) * 2 + 1));
-    }
-    return screen;
-}
-#else
 ScreenText capture_screen(pc::Machine& machine)
 {
     pc::ScreenCells cells = pc::read_screen(machine);
@@ -46,7 +25,6 @@ ScreenText capture_screen(pc::Machine& machine)
     }
     return screen;
 }
-#endif
 
 std::string screen_row_utf8(const ScreenText& screen, int row)
 {

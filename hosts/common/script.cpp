@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "hosts/common/screen_text.h"
-#include "hosts/common/screenshot.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_layout.h"
 #include "platform/keyboard_scan_codes.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
+#include "platform/png_writer.h"
 #include "platform/timer.h"
 
 namespace hosts {
@@ -426,7 +426,7 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
     case ScriptOp::IDLE:
         return finish(Outcome::DONE_RUN);
     case ScriptOp::SCREENSHOT:
-        if (!write_screenshot(machine, command.text)) {
+        if (!pc::write_png(machine, command.text)) {
             report(command, "cannot write the screenshot " + command.text);
             ++failures_;
         }

@@ -244,6 +244,27 @@ TEST_F(ScriptTest, DumpWritesTheRowsThenTheAttributes)
     EXPECT_EQ(lines[50].substr(0, 6), "707070");
 }
 
+TEST_F(ScriptTest, ScreenshotWritesAPngAndAnUnwritablePathFails)
+{
+    std::string path = testing::TempDir() + "script_test_shot.png";
+    std::remove(path.c_str());
+    load("screenshot " + path + "\n");
+    run();
+    std::ifstream in(path, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(runner.has_failures());
+
+    load("screenshot /no/such/folder/shot.png\ndump /no/such/folder/screen.txt\n");
+    testing::internal::CaptureStderr();
+    run();
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runner.exit_code(), 1);
+    EXPECT_NE(messages.find("test.script:1: cannot write the screenshot"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("test.script:2: cannot write the dump"), std::string::npos) << messages;
+}
+
 TEST_F(ScriptTest, QuitStopsTheScriptWhereItIs)
 {
     load("key a\nquit\nkey b\n");
