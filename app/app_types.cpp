@@ -1,0 +1,64 @@
+#include "app/app_types.h"
+
+#include "app/backdrop.h"
+#include "app/desktop.h"
+#include "objects/stream.h"
+#include "views/view.h"
+#include "views/view_group.h"
+#include "views/window.h"
+#include "views/window_frame.h"
+
+namespace corvane {
+
+namespace {
+
+std::vector<const TypeRecord*> records;
+
+// The record of class T: its load constructor and its store operation.
+template <class T>
+constexpr TypeRecord record_of(uint16_t type_id)
+{
+    return TypeRecord{
+        type_id,
+        &typeid(T),
+        [](Stream& s) -> BaseObject* { return new T(s); },
+        [](const BaseObject* object, Stream& s) { static_cast<const T*>(object)->store(s); },
+    };
+}
+
+const TypeRecord VIEW_RECORD = record_of<View>(TYPE_ID_VIEW);
+const TypeRecord WINDOW_FRAME_RECORD = record_of<WindowFrame>(TYPE_ID_WINDOW_FRAME);
+const TypeRecord VIEW_GROUP_RECORD = record_of<ViewGroup>(TYPE_ID_VIEW_GROUP);
+const TypeRecord WINDOW_RECORD = record_of<Window>(TYPE_ID_WINDOW);
+const TypeRecord BACKDROP_RECORD = record_of<Backdrop>(TYPE_ID_BACKDROP);
+const TypeRecord DESKTOP_RECORD = record_of<Desktop>(TYPE_ID_DESKTOP);
+
+// FIXME: hand each record to the type registry's register_type once it exists.
+void register_record(const TypeRecord& record)
+{
+    records.push_back(&record);
+}
+
+} // namespace
+
+void register_view_types()
+{
+    register_record(VIEW_RECORD);
+    register_record(WINDOW_FRAME_RECORD);
+    // FIXME: register ScrollBar (3), ScrollView (4) and ListView (5) here once those classes exist.
+    register_record(VIEW_GROUP_RECORD);
+    register_record(WINDOW_RECORD);
+}
+
+void register_app_types()
+{
+    register_record(BACKDROP_RECORD);
+    register_record(DESKTOP_RECORD);
+}
+
+const std::vector<const TypeRecord*>& registered_types()
+{
+    return records;
+}
+
+} // namespace corvane
