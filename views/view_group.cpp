@@ -50,6 +50,19 @@ int ViewGroup::index_of(const View* v) const
     return i;
 }
 
+bool ViewGroup::in_ring(const View* v) const
+{
+    if (!v || !last)
+        return false;
+    const View* p = last;
+    do {
+        if (p == v)
+            return true;
+        p = p->next;
+    } while (p != last);
+    return false;
+}
+
 View* ViewGroup::first_match(uint16_t state_mask, uint16_t options_mask) const
 {
     return first_that([=](const View* v) {
@@ -81,6 +94,7 @@ void ViewGroup::insert_before(View* v, View* target)
 
 void ViewGroup::link_view(View* v, View* target)
 {
+    ++ring_version_;
     v->owner = this;
     if (target) {
         View* t = target->prev();
@@ -125,6 +139,7 @@ void ViewGroup::unlink_view(View* v)
         if (p == last)
             return;   // not in the ring
     }
+    ++ring_version_;
     p->next = v->next;
     if (v == last)
         last = (p == v) ? nullptr : p;

@@ -91,6 +91,11 @@ protected:
 
 private:
     void deliver(View* v, Event& event);
+    // Whether `v` is one of the subviews, found by address without touching it.
+    bool in_ring(const View* v) const;
+
+    // Counts changes of the ring, so a walk can tell that its action made one.
+    uint16_t ring_version_ = 0;
 };
 
 // A sibling reference met while a group loads, waiting for the group's
@@ -126,15 +131,18 @@ void ViewGroup::for_each(F&& action)
     for (;;) {
         View* after = p->next;
         bool was_end = p == end;
+        uint16_t version = ring_version_;
         action(p);
-        // Stop after the subview that was last, or when the action took the
-        // successor or the end out of the ring.
-        if (was_end || !after || after->owner != this)
+        if (was_end)
             return;
-        if (end->owner != this)
-            end = last;
-        if (!end)
-            return;
+        // Only when the action changed the ring are the successor and the
+        // end looked up again, by address alone, since either may be gone.
+        if (ring_version_ != version) {
+            if (!in_ring(end))
+                end = last;
+            if (!end || !in_ring(after))
+                return;
+        }
         p = after;
     }
 }

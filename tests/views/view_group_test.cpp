@@ -148,6 +148,22 @@ TEST_F(GroupTest, ForEachVisitsEverySubviewOnceWhileTheActionRemovesIt)
         v->put_in_front_of(nullptr);
     });
     EXPECT_EQ(visits, 3);
+
+    // An action that destroys the subview it is given and the one after it
+    // stops the walk rather than touching freed memory.
+    std::vector<View*> order;
+    for (View* p = g->first(); p; p = p->next_view())
+        order.push_back(p);
+    visits = 0;
+    g->for_each([&](View* v) {
+        ++visits;
+        if (View* n = v->next_view())
+            n->destroy();
+        v->destroy();
+    });
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(g->count(), 1);
+    EXPECT_EQ(g->first(), order[2]);
     g->destroy();
 }
 
