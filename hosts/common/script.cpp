@@ -283,12 +283,8 @@ bool ScriptRunner::load_file(const std::string& path, std::string& error)
 
 bool ScriptRunner::load_text(std::string_view text, const std::string& name, std::string& error)
 {
+    *this = ScriptRunner{};
     name_ = name;
-    commands_.clear();
-    next_ = 0;
-    phase_ = 0;
-    item_ = 0;
-    failures_ = 0;
     int line_number = 0;
     size_t start = 0;
     while (start <= text.size()) {
