@@ -132,6 +132,22 @@ TEST_F(VgaTest, WriteModesFunctionsRotateAndBitMask)
     }
 }
 
+// The same cases through the pure functions alone, without ports or memory.
+TEST(VgaLogic, WriteCasesHoldForThePureFunctions)
+{
+    pc::PlaneBytes latches = 0;
+    for (int p = 0; p < 4; ++p)
+        latches |= uint32_t(L[static_cast<size_t>(p)]) << (8 * p);
+    for (const WriteCase& c : WRITE_CASES) {
+        pc::WriteState state{c.write_mode, c.rotate, c.function, c.set_reset, c.enable_set_reset, c.bit_mask};
+        pc::PlaneBytes result = pc::write_planes(state, c.value, latches);
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(pc::plane_byte(result, p), c.expected[static_cast<size_t>(p)]) << c.name << ", plane " << p;
+    }
+    EXPECT_EQ(pc::read_compare(latches, 0x05, 0x0F), 0x20) << "the third pixel has colour 5";
+    EXPECT_EQ(pc::read_plane(latches, 2), 0xF0);
+}
+
 TEST_F(VgaTest, MapMaskLeavesOtherPlanesAlone)
 {
     reset_controller();
