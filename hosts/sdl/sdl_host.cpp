@@ -83,14 +83,12 @@ void SdlHost::wait_for_input(pc::Machine& machine, int timeout_ms)
         pump(machine);
         return;
     }
-    bool fed = pump(machine);
     repeat_keys(machine);
     present(machine, false);
-    if (fed)
-        return;
 
     // Sleep in the window system until something happens, the held-back
     // frame or the next key repeat falls due, or the program's time is up.
+    // The wait looks at the queue first, so waiting input is taken at once.
     uint64_t now = now_ms();
     int wait = timeout_ms;
     if (dirty_) {
@@ -101,11 +99,14 @@ void SdlHost::wait_for_input(pc::Machine& machine, int timeout_ms)
     if (repeat >= 0)
         wait = std::min(wait, repeat);
     WindowEvent event;
-    if (wait > 0 && window_->wait(event, wait))
+    bool woken = window_->wait(event, wait);
+    if (woken) {
         handle(machine, event);
-    pump(machine);
+        pump(machine);
+    }
     repeat_keys(machine);
-    present(machine, false);
+    if (woken || dirty_)
+        present(machine, false);
 }
 
 void SdlHost::service(pc::Machine& machine)
@@ -155,18 +156,9 @@ bool SdlHost::handle(pc::Machine& machine, const WindowEvent& event)
     case WindowEvent::Kind::KEY_UP:
         return handle_key(machine, event);
     case WindowEvent::Kind::MOUSE_MOVE:
-        if (event.x == mouse_x_ && event.y == mouse_y_)
-            return false;
-        mouse_x_ = event.x;
-        mouse_y_ = event.y;
-        machine.mouse().host_move(event.x, event.y);
-        return true;
+        return move_mouse(machine, event);
     case WindowEvent::Kind::MOUSE_BUTTON:
-        if (event.x != mouse_x_ || event.y != mouse_y_) {
-            mouse_x_ = event.x;
-            mouse_y_ = event.y;
-            machine.mouse().host_move(event.x, event.y);
-        }
+        move_mouse(machine, event);
         machine.mouse().host_button(event.button, event.down);
         return true;
     case WindowEvent::Kind::REDRAW:
@@ -179,6 +171,19 @@ bool SdlHost::handle(pc::Machine& machine, const WindowEvent& event)
     case WindowEvent::Kind::NONE: return false;
     }
     return false;
+}
+
+bool SdlHost::move_mouse(pc::Machine& machine, const WindowEvent& event)
+{
+    int x = 0;
+    int y = 0;
+    window_->to_picture(event.x, event.y, machine.vga().frame_width(), machine.vga().frame_height(), x, y);
+    if (x == mouse_x_ && y == mouse_y_)
+        return false;
+    mouse_x_ = x;
+    mouse_y_ = y;
+    machine.mouse().host_move(x, y);
+    return true;
 }
 
 bool SdlHost::handle_key(pc::Machine& machine, const WindowEvent& event)

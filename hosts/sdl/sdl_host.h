@@ -47,6 +47,7 @@ private:
     bool pump(pc::Machine& machine);
     bool handle(pc::Machine& machine, const WindowEvent& event);
     bool handle_key(pc::Machine& machine, const WindowEvent& event);
+    bool move_mouse(pc::Machine& machine, const WindowEvent& event);
     void repeat_keys(pc::Machine& machine);
     void release_keys(pc::Machine& machine);
     void present(pc::Machine& machine, bool now);

@@ -1,8 +1,12 @@
 #include "hosts/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace hosts {
 
@@ -12,6 +16,27 @@ constexpr int DEFAULT_REFRESH_HZ = 60;
 // The window opens at the largest whole scale that leaves this share of
 // the desktop free for everything else.
 constexpr int DESKTOP_SHARE_PERCENT = 90;
+
+// Whether the renderer draws with a GL whose "hardware" is the CPU (Mesa's
+// llvmpipe, softpipe, swrast, as under Xvfb): then SDL's own software path
+// costs a fraction of it for our one texture.
+bool is_software_gl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER = 0x1F01;
+    const unsigned char* name = get_string ? get_string(GL_RENDERER) : nullptr;
+    if (!name)
+        return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos)
+            return true;
+    return false;
+}
 
 int pc_button(uint8_t sdl_button)
 {
@@ -61,12 +86,25 @@ bool SdlWindow::open(const std::string& title, std::string& error)
     SDL_SetWindowMinimumSize(window_, PICTURE_UNIT_WIDTH / 2, PICTURE_UNIT_HEIGHT / 2);
     // No vsync: presenting must never hold the PC up. We pace frames ourselves.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    bool chosen_by_user = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (renderer_ && !chosen_by_user && is_software_gl(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        // The window's own surface then goes to the X server directly too.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (SDL_GetWindowWMInfo(window_, &wm) && wm.subsystem == SDL_SYSWM_X11)
+        display_fd_ = ConnectionNumber(wm.info.x11.display);
+#endif
     // Keys come as positions; no text input or on-screen keyboard is wanted.
     SDL_StopTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -137,10 +175,23 @@ bool SdlWindow::poll(WindowEvent& event)
 
 bool SdlWindow::wait(WindowEvent& event, int timeout_ms)
 {
+    // Each look at the queue is a round of system calls to the window
+    // system, which is what an idle program spends its time on: after a
+    // timeout there is nothing more to look for.
+    // With the connection at hand, sleeping on it costs one system call;
+    // the library's own wait asks the connection a dozen times on each wake.
+    if (display_fd_ >= 0) {
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            struct pollfd p = {display_fd_, POLLIN, 0};
+            if (::poll(&p, 1, std::max(timeout_ms, 0)) == 0)
+                return false;
+        }
+        return poll(event);
+    }
     SDL_Event sdl;
-    if (SDL_WaitEventTimeout(&sdl, std::max(timeout_ms, 0)) && translate(sdl, event))
-        return true;
-    return poll(event);
+    if (!SDL_WaitEventTimeout(&sdl, std::max(timeout_ms, 0)))
+        return false;
+    return translate(sdl, event) || poll(event);
 }
 
 bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
@@ -160,7 +211,7 @@ bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
         return true;
     case SDL_MOUSEMOTION:
         event.kind = WindowEvent::Kind::MOUSE_MOVE;
-        window_to_picture(sdl.motion.x, sdl.motion.y, event.x, event.y);
+        to_drawing_pixels(sdl.motion.x, sdl.motion.y, event.x, event.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -169,7 +220,7 @@ bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
             return false;
         event.kind = WindowEvent::Kind::MOUSE_BUTTON;
         event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
-        window_to_picture(sdl.button.x, sdl.button.y, event.x, event.y);
+        to_drawing_pixels(sdl.button.x, sdl.button.y, event.x, event.y);
         return true;
     case SDL_WINDOWEVENT:
         switch (sdl.window.event) {
@@ -191,7 +242,7 @@ bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
     }
 }
 
-void SdlWindow::window_to_picture(int wx, int wy, int& px, int& py)
+void SdlWindow::to_drawing_pixels(int wx, int wy, int& x, int& y)
 {
     // Window coordinates and drawing pixels differ on scaled desktops.
     int win_w = 0;
@@ -200,13 +251,22 @@ void SdlWindow::window_to_picture(int wx, int wy, int& px, int& py)
     int out_h = 0;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    x = wx;
+    y = wy;
     if (win_w > 0 && win_h > 0) {
-        wx = int(int64_t(wx) * out_w / win_w);
-        wy = int(int64_t(wy) * out_h / win_h);
+        x = int(int64_t(wx) * out_w / win_w);
+        y = int(int64_t(wy) * out_h / win_h);
     }
-    layout_.update(out_w, out_h, frame_w_ > 0 ? frame_w_ : PICTURE_UNIT_WIDTH,
-                   frame_h_ > 0 ? frame_h_ : PICTURE_UNIT_HEIGHT);
-    layout_.to_picture(wx, wy, px, py);
+}
+
+void SdlWindow::to_picture(int x, int y, int frame_w, int frame_h, int& px, int& py)
+{
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    PictureLayout layout;
+    layout.update(out_w, out_h, frame_w, frame_h);
+    layout.to_picture(x, y, px, py);
 }
 
 void SdlWindow::toggle_fullscreen()

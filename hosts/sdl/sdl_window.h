@@ -23,7 +23,7 @@ struct WindowEvent {
     bool repeat = false;   // KEY_DOWN: the window system's own repeat
     bool alt = false;      // KEY_: Alt was held
     bool ctrl = false;     // KEY_: Ctrl was held
-    int x = 0, y = 0;      // MOUSE_: picture pixels
+    int x = 0, y = 0;      // MOUSE_: drawing pixels of the window (see `to_picture`)
     int button = 0;        // MOUSE_BUTTON: 0 left, 1 right, 2 middle
     bool down = false;     // MOUSE_BUTTON
 };
@@ -44,6 +44,9 @@ public:
     bool poll(WindowEvent& event);
     bool wait(WindowEvent& event, int timeout_ms);
 
+    // The pixel of a `frame_w` × `frame_h` picture under a mouse event's position.
+    void to_picture(int x, int y, int frame_w, int frame_h, int& px, int& py);
+
     void toggle_fullscreen();
     void set_title(const std::string& title);
     void show_system_pointer(bool shown);
@@ -52,7 +55,7 @@ public:
 
 private:
     bool translate(const SDL_Event& sdl, WindowEvent& event);
-    void window_to_picture(int wx, int wy, int& px, int& py);
+    void to_drawing_pixels(int wx, int wy, int& x, int& y);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +65,7 @@ private:
     int prescaled_w_ = 0, prescaled_h_ = 0;
     PictureLayout layout_;
     bool sdl_started_ = false;
+    int display_fd_ = -1;  // the window system's connection, where it has one
     int pointer_shown_ = -1;
 };
 

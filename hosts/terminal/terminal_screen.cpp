@@ -41,9 +41,9 @@ void mono_colours(uint8_t attr, uint32_t& fg, uint32_t& bg)
 
 std::string TerminalScreen::size_notice(int screen_columns, int screen_rows, int columns, int shown_rows)
 {
-    return " Screen " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) + ", terminal shows " +
-           std::to_string(std::min(columns, screen_columns)) + "x" + std::to_string(shown_rows) +
-           ": enlarge it to see everything ";
+    return " Showing " + std::to_string(std::min(columns, screen_columns)) + "x" + std::to_string(shown_rows) +
+           " of the " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) +
+           " screen: enlarge the terminal ";
 }
 
 void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::string& out)
