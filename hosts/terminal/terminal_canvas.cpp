@@ -67,7 +67,7 @@ void TerminalCanvas::resize(int columns, int rows)
 {
     columns_ = std::max(columns, 0);
     rows_ = std::max(rows, 0);
-    next_.assign(size_t(columns_) * size_t(rows_), TermCell{});
+    next_.assign(size_t(columns_) * size_t(rows_), TermCell{U' ', COLOUR_UNSEEN, 0x000000});
     shown_.assign(next_.size(), TermCell{});
     invalidate();
 }
@@ -76,7 +76,10 @@ void TerminalCanvas::set(int column, int row, const TermCell& cell)
 {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
         return;
-    next_[index(column, row)] = cell;
+    TermCell& to = next_[index(column, row)];
+    to = cell;
+    if (cell.codepoint == U' ')
+        to.fg = COLOUR_UNSEEN;
 }
 
 bool TerminalCanvas::render(std::string& out)
@@ -136,25 +139,28 @@ void TerminalCanvas::move_to(std::string& out, int column, int row)
 
 void TerminalCanvas::set_colours(std::string& out, const TermCell& cell)
 {
-    bool fg_changes = !pen_known_ || cell.fg != pen_fg_;
+    uint32_t fg = cell.fg;
+    if (fg == COLOUR_UNSEEN)
+        fg = pen_known_ ? pen_fg_ : 0xAAAAAA;
+    bool fg_changes = !pen_known_ || fg != pen_fg_;
     bool bg_changes = !pen_known_ || cell.bg != pen_bg_;
     if (depth_ == ColourDepth::ANSI16 && pen_known_) {
         // Colours that look alike in sixteen colours need no new SGR.
-        fg_changes = nearest_pc_colour(cell.fg) != nearest_pc_colour(pen_fg_);
+        fg_changes = nearest_pc_colour(fg) != nearest_pc_colour(pen_fg_);
         bg_changes = nearest_pc_colour(cell.bg) != nearest_pc_colour(pen_bg_);
     }
     if (!fg_changes && !bg_changes)
         return;
     out += "\x1b[";
     if (fg_changes)
-        append_colour(out, cell.fg, false);
+        append_colour(out, fg, false);
     if (fg_changes && bg_changes)
         out += ';';
     if (bg_changes)
         append_colour(out, cell.bg, true);
     out += 'm';
     pen_known_ = true;
-    pen_fg_ = cell.fg;
+    pen_fg_ = fg;
     pen_bg_ = cell.bg;
 }
 

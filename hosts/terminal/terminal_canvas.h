@@ -11,6 +11,9 @@ namespace hosts {
 
 enum class ColourDepth { ANSI16, TRUECOLOUR };
 
+// A foreground nobody sees: blank cells take whatever the pen holds.
+inline constexpr uint32_t COLOUR_UNSEEN = 0xFF000000;
+
 struct TermCell {
     char32_t codepoint = U' ';
     uint32_t fg = 0xAAAAAA;  // 0xRRGGBB

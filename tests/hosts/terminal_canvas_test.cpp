@@ -29,10 +29,11 @@ TEST(TerminalCanvas, FirstFrameClearsAndDrawsEveryCell)
     canvas.set(2, 0, {U'B', WHITE, BLUE});
     std::string out = first_render(canvas);
     // Row 0 in one run: yellow on blue (93;44), then only the foreground
-    // changes for the white B; row 1 default-looking cells in grey on black.
+    // changes for the white B; row 1 is blank, so only its black background
+    // is sent.
     EXPECT_EQ(out, "\x1b[0m\x1b[2J"
                    "\x1b[1;1H\x1b[93;44mA\xe2\x95\x90\x1b[97mB"
-                   "\x1b[2;1H\x1b[37;40m   ");
+                   "\x1b[2;1H\x1b[40m   ");
 }
 
 TEST(TerminalCanvas, LaterFramesSendOnlyTheChangedCells)
@@ -53,6 +54,22 @@ TEST(TerminalCanvas, LaterFramesSendOnlyTheChangedCells)
     // The pen is still grey on black from the first frame: no SGR at all,
     // and the neighbouring cell needs no cursor move.
     EXPECT_EQ(out, "\x1b[2;5Hxy\x1b[3;1Hz");
+}
+
+TEST(TerminalCanvas, BlanksIgnoreTheirForeground)
+{
+    TerminalCanvas canvas(ColourDepth::ANSI16);
+    canvas.resize(4, 1);
+    canvas.set(0, 0, {U'a', YELLOW, BLUE});
+    canvas.set(1, 0, {U' ', WHITE, BLUE});
+    canvas.set(2, 0, {U' ', BLUE, BLUE});
+    canvas.set(3, 0, {U'b', YELLOW, BLUE});
+    EXPECT_EQ(first_render(canvas), "\x1b[0m\x1b[2J\x1b[1;1H\x1b[93;44ma  b");
+    // A blank that only changes its unseen foreground is no change at all.
+    canvas.set(1, 0, {U' ', BLACK, BLUE});
+    std::string out;
+    EXPECT_FALSE(canvas.render(out));
+    EXPECT_EQ(out, "");
 }
 
 TEST(TerminalCanvas, TruecolourSendsExactColours)
