@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_layout.h"
 #include "platform/pc.h"
 #include "platform/vga_registers.h"
 
@@ -14,6 +15,7 @@ namespace hosts {
 namespace {
 
 constexpr uint16_t KEY_ESC = 0x011B;
+constexpr uint16_t KEY_CTRL_S = 0x1F13;
 constexpr uint32_t VIDEO_MEMORY = 0xA0000;
 constexpr int BYTES_PER_LINE = 80;
 constexpr int COLUMNS = 80;
@@ -160,7 +162,75 @@ void draw_screen(const Screen& s)
     draw_line(RIGHT, top, RIGHT, bottom, 14);
 
     fill_row(s, s.rows - 1, 0x70);
-    put_text(s, 1, s.rows - 1, "Esc quits; keys and the mouse show above", 0x70);
+    put_text(s, 1, s.rows - 1, "Esc quits, Ctrl+S runs the command shell; keys and the mouse show above", 0x70);
+}
+
+// COMSPEC from the program's environment block.
+std::string command_shell()
+{
+    uint16_t env = pc::peek16(pc::linear(pc::PROGRAM_PSP_SEGMENT, 0x2C));
+    for (uint16_t at = 0; at < 2048 && pc::peek8(pc::linear(env, at)) != 0;) {
+        std::string entry;
+        while (char c = static_cast<char>(pc::peek8(pc::linear(env, at++))))
+            entry += c;
+        if (entry.rfind("COMSPEC=", 0) == 0)
+            return entry.substr(8);
+    }
+    return {};
+}
+
+void dos_print(std::string_view text)
+{
+    std::string buffer(text);
+    pc::Regs r;
+    r.ax = 0x4000;
+    r.bx = 1;
+    r.cx = static_cast<uint16_t>(buffer.size());
+    r.host_buffer = buffer.data();
+    pc::int86(0x21, r);
+}
+
+// The command shell as the demo runs it: text mode, the message, the
+// program's block shrunk so DOS has room, COMSPEC with an empty tail.
+int run_shell()
+{
+    set_mode(0x03);
+    dos_print("Type EXIT to return...");
+    pc::Regs r;
+    r.ax = 0x4A00;
+    r.es = pc::PROGRAM_PSP_SEGMENT;
+    r.bx = static_cast<uint16_t>(pc::PROGRAM_HEAP_SEGMENT - pc::PROGRAM_PSP_SEGMENT);
+    pc::int86(0x21, r);
+    std::string shell = command_shell();
+    r = pc::Regs{};
+    r.ax = 0x4B00;
+    r.host_buffer = shell.data();
+    pc::int86(0x21, r);
+    int code = r.carry() ? -1 : 0;
+    if (code == 0) {
+        r = pc::Regs{};
+        r.ax = 0x4D00;
+        pc::int86(0x21, r);
+        code = r.al();
+    }
+    r = pc::Regs{};
+    r.ax = 0x4A00;
+    r.es = pc::PROGRAM_PSP_SEGMENT;
+    r.bx = 0xFFFF;
+    pc::int86(0x21, r);
+    r.ax = 0x4A00;
+    r.es = pc::PROGRAM_PSP_SEGMENT;
+    pc::int86(0x21, r);  // BX now holds the largest size there is
+    return code;
+}
+
+void show_pointer(bool mouse, bool shown)
+{
+    if (!mouse)
+        return;
+    pc::Regs r;
+    r.ax = shown ? 0x01 : 0x02;
+    pc::int86(0x33, r);
 }
 
 std::string hex4(uint16_t value)
@@ -172,14 +242,12 @@ std::string hex4(uint16_t value)
 
 } // namespace
 
-int video_check_main()
+bool start_graphics(Screen& s)
 {
-    Screen s;
+    s = Screen{};
     if (!set_mode(0x12)) {
-        if (!set_mode(0x10)) {
-            std::fprintf(stderr, "hosts check: no 16-colour graphics mode on this adapter\n");
-            return 255;
-        }
+        if (!set_mode(0x10))
+            return false;
         s.rows = 25;
         s.char_height = 14;
     }
@@ -189,6 +257,17 @@ int video_check_main()
     pc::int86(0x10, r);
     s.font = pc::FarPtr{r.bp, r.es};
     draw_screen(s);
+    return true;
+}
+
+int video_check_main()
+{
+    Screen s;
+    if (!start_graphics(s)) {
+        std::fprintf(stderr, "hosts check: no 16-colour graphics mode on this adapter\n");
+        return 255;
+    }
+    pc::Regs r;
 
     bool mouse = false;
     if (!pc::get_vector(0x33).is_null()) {
@@ -212,7 +291,15 @@ int video_check_main()
             pc::int86(0x16, r);
             if (r.ax == KEY_ESC)
                 break;
-            put_text(s, 6, status_row, hex4(r.ax) + " ", 0x0E);
+            if (r.ax == KEY_CTRL_S) {
+                show_pointer(mouse, false);
+                int code = run_shell();
+                start_graphics(s);
+                show_pointer(mouse, true);
+                put_text(s, 1, status_row - 1, "Shell exit code: " + std::to_string(code) + "  ", 0x07);
+                shown_mouse[0] = 0xFFFF;
+            }
+            put_text(s, 1, status_row, "Key: " + hex4(r.ax) + " ", 0x07);
         }
         if (mouse) {
             r = pc::Regs{};
