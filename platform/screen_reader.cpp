@@ -281,8 +281,14 @@ ScreenCells read_planar(const Vga& vga, int char_height)
                 line = {planes[0][o], planes[1][o], planes[2][o], planes[3][o]};
             }
             ScreenCell& cell = screen.cells[size_t(row) * size_t(screen.columns) + size_t(col)];
-            if (!read_two_colours(block, index, cell) && !read_under_cursor(block, index, cell))
+            if (read_two_colours(block, index, cell))
+                continue;
+            if (read_under_cursor(block, index, cell)) {
+                screen.cursor_col = col;
+                screen.cursor_row = row;
+            } else {
                 cell = read_graphics(block);
+            }
         }
     }
     return screen;

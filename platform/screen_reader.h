@@ -34,6 +34,8 @@ struct ScreenCell {
 
 struct ScreenCells {
     int columns = 0, rows = 0;
+    // Graphics modes: the cell whose XOR cursor was seen through, else -1.
+    int cursor_col = -1, cursor_row = -1;
     std::vector<ScreenCell> cells;
 
     // Cells outside the screen read as an empty cell.

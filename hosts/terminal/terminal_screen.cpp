@@ -96,10 +96,18 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
     }
     canvas_.render(out);
 
+    // In graphics modes the program draws its own cursor into the picture,
+    // where the reader finds it; in text modes the CRT controller shows it.
     pc::VideoBios& video = machine.video();
     int cursor_column = video.cursor_column();
     int cursor_row = video.cursor_row();
-    bool visible = video.cursor_visible() && cursor_column < shown_columns && cursor_row < shown_rows;
+    bool visible = video.cursor_visible();
+    if (!display.is_text()) {
+        cursor_column = cells.cursor_col;
+        cursor_row = cells.cursor_row;
+        visible = cursor_column >= 0;
+    }
+    visible = visible && cursor_column < shown_columns && cursor_row < shown_rows;
     canvas_.place_cursor(out, cursor_column, cursor_row, visible);
 }
 

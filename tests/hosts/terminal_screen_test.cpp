@@ -186,6 +186,29 @@ TEST_F(TerminalScreenTest, GraphicsCellsBecomeBlocksAndMouseCellsMapToPixels)
     EXPECT_EQ(y, 8);
 }
 
+TEST_F(TerminalScreenTest, GraphicsCursorIsFoundInThePicture)
+{
+    set_mode(0x12);
+    std::string out = draw(80, 30);
+    EXPECT_NE(out.find("\x1b[?25l"), std::string::npos);
+    // The graphics driver's cursor: the cell's last two lines XORed with 15.
+    pc::out16(pc::VGA_PORT_GC_INDEX, pc::GC_DATA_ROTATE | 0x18 << 8);
+    pc::out16(pc::VGA_PORT_GC_INDEX, pc::GC_SET_RESET | 15 << 8);
+    pc::out16(pc::VGA_PORT_GC_INDEX, pc::GC_ENABLE_SET_RESET | 0x0F << 8);
+    for (int line = 14; line < 16; ++line) {
+        uint32_t at = 0xA0000 + uint32_t((2 * 16 + line) * 80 + 3);
+        (void)pc::peek8(at);
+        pc::poke8(at, 0xFF);
+    }
+    TerminalModel term(80, 30);
+    out = draw(80, 30);
+    term.apply(out);
+    EXPECT_EQ(term.line(2).substr(0, 6), U"      ");  // the cell under it, not a block
+    std::string tail = "\x1b[3;4H\x1b[?25h";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
 TEST_F(TerminalScreenTest, EgaCellsAreFourteenLinesHigh)
 {
     set_mode(0x10);
