@@ -13,6 +13,7 @@ namespace hosts {
 namespace {
 
 constexpr int DEFAULT_REFRESH_HZ = 60;
+constexpr uint32_t PUMP_INTERVAL_MS = 100;
 // The window opens at the largest whole scale that leaves this share of
 // the desktop free for everything else.
 constexpr int DESKTOP_SHARE_PERCENT = 90;
@@ -180,12 +181,16 @@ bool SdlWindow::wait(WindowEvent& event, int timeout_ms)
     // timeout there is nothing more to look for.
     // With the connection at hand, sleeping on it costs one system call;
     // the library's own wait asks the connection a dozen times on each wake.
+    // Some events (a quit on SIGINT or SIGTERM) arrive only when the queue
+    // is pumped, so it is, now and then, even when the connection is quiet.
     if (display_fd_ >= 0) {
-        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        uint32_t now = SDL_GetTicks();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && now - last_pump_ms_ < PUMP_INTERVAL_MS) {
             struct pollfd p = {display_fd_, POLLIN, 0};
             if (::poll(&p, 1, std::max(timeout_ms, 0)) == 0)
                 return false;
         }
+        last_pump_ms_ = SDL_GetTicks();
         return poll(event);
     }
     SDL_Event sdl;

@@ -66,6 +66,7 @@ private:
     PictureLayout layout_;
     bool sdl_started_ = false;
     int display_fd_ = -1;  // the window system's connection, where it has one
+    uint32_t last_pump_ms_ = 0;
     int pointer_shown_ = -1;
 };
 
