@@ -310,6 +310,17 @@ TEST_F(FrameTest, TheFirstClickOnAPassiveFrameOnlySelectsTheWindow)
     EXPECT_FALSE(front->has_state(STATE_SELECTED));
     EXPECT_TRUE(back->commands.empty());
     EXPECT_EQ(row_text(0, 0, 6), "╔═[■]═");
+
+    // A window that cannot be selected stays passive, and so does its frame.
+    front->options &= static_cast<uint16_t>(~OPT_SELECTABLE);
+    Event down;
+    down.what = EVT_MOUSE_DOWN;
+    down.mouse.buttons = MOUSE_LEFT_BUTTON;
+    down.mouse.where = Point{43, 0};
+    desk->handle_event(down);
+    EXPECT_EQ(down.what, EVT_MOUSE_DOWN) << "nobody took the click";
+    EXPECT_EQ(app->pending.what, EVT_NOTHING) << "and nothing was posted";
+    EXPECT_FALSE(front->has_state(STATE_ACTIVE));
 }
 
 TEST_F(FrameTest, StoredFormIsTheViewsAlone)
