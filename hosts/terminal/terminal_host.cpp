@@ -1,5 +1,6 @@
 #include "hosts/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
