@@ -1,0 +1,119 @@
+#include "tests/app/app_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/event_manager.h"
+#include "core/heap.h"
+#include "core/memory.h"
+#include "core/screen.h"
+#include "platform/pc.h"
+
+namespace corvane::testing {
+
+namespace {
+constexpr uint32_t TEXT_BUFFER = 0xB8000;
+constexpr int MAX_STARVED_WAITS = 10000;
+}
+
+void TestApp::idle()
+{
+    ++idles;
+    AppBase::idle();
+}
+
+AppTest::AppTest()
+{
+    init_heap();
+    start_memory();
+    reset_view_globals();
+    reset_event_manager();
+    screen_mode = MODE_TEXT_COLOR80;
+    screen_width = SCREEN_COLUMNS;
+    screen_height = SCREEN_ROWS;
+    screen_buffer = pc::FarPtr{0, 0xB800};
+    retrace_sync = false;
+    screen_run_hook = default_screen_run_hook;
+    default_cursor_shape = 0x0607;
+    for (uint32_t i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i)
+        pc::poke16(TEXT_BUFFER + 2 * i, 0x0720);
+    detect_mouse();
+    start_events();
+    host().on_wait = [this](pc::Machine&) {
+        if (!steps_.empty()) {
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step();
+            return;
+        }
+        if (++starved_ > MAX_STARVED_WAITS) {
+            std::fprintf(stderr, "the application waited for input that the test's script never gave\n");
+            std::abort();
+        }
+    };
+}
+
+AppTest::~AppTest()
+{
+    host().on_wait = nullptr;
+    delete app;
+    app = nullptr;
+    stop_events();
+    modal_top = nullptr;
+}
+
+void AppTest::start_app(TestApp* a)
+{
+    app = a ? a : new TestApp();
+    app->make_views();
+}
+
+uint16_t AppTest::cell(int x, int y)
+{
+    return pc::peek16(TEXT_BUFFER + 2u * static_cast<uint32_t>(y * SCREEN_COLUMNS + x));
+}
+
+std::string AppTest::text(int x, int y, int width)
+{
+    std::string s;
+    for (int i = 0; i < width; ++i)
+        s += static_cast<char>(cell(x + i, y) & 0xFF);
+    return s;
+}
+
+void AppTest::push_key(uint16_t key_code)
+{
+    pc::Regs r;
+    r.ax = 0x0500;
+    r.cx = key_code;
+    pc::int86(0x16, r);
+}
+
+void AppTest::mouse_to_cell(int x, int y)
+{
+    support::mouse_to_pixel(machine(), x * 8 + 4, y * 16 + 8);
+}
+
+void AppTest::mouse_press(bool down)
+{
+    support::mouse_button(machine(), 0, down);
+}
+
+Event key_event(uint16_t key_code)
+{
+    Event e;
+    e.what = EVT_KEY_DOWN;
+    e.key.key_code = key_code;
+    return e;
+}
+
+Event command_event(uint16_t command, void* info)
+{
+    Event e;
+    e.what = EVT_COMMAND;
+    e.message.command = command;
+    e.message.info = info;
+    return e;
+}
+
+} // namespace corvane::testing
