@@ -2,6 +2,9 @@
 
 #include "app/backdrop.h"
 #include "app/desktop.h"
+#include "app/menu_bar.h"
+#include "app/menu_popup.h"
+#include "app/status_line.h"
 #include "objects/stream.h"
 #include "views/view.h"
 #include "views/view_group.h"
@@ -32,6 +35,9 @@ const TypeRecord VIEW_GROUP_RECORD = record_of<ViewGroup>(TYPE_ID_VIEW_GROUP);
 const TypeRecord WINDOW_RECORD = record_of<Window>(TYPE_ID_WINDOW);
 const TypeRecord BACKDROP_RECORD = record_of<Backdrop>(TYPE_ID_BACKDROP);
 const TypeRecord DESKTOP_RECORD = record_of<Desktop>(TYPE_ID_DESKTOP);
+const TypeRecord MENU_BAR_RECORD = record_of<MenuBar>(TYPE_ID_MENU_BAR);
+const TypeRecord MENU_POPUP_RECORD = record_of<MenuPopup>(TYPE_ID_MENU_POPUP);
+const TypeRecord STATUS_LINE_RECORD = record_of<StatusLine>(TYPE_ID_STATUS_LINE);
 
 // FIXME: hand each record to the type registry's register_type once it exists.
 void register_record(const TypeRecord& record)
@@ -48,6 +54,13 @@ void register_view_types()
     // FIXME: register ScrollBar (3), ScrollView (4) and ListView (5) here once those classes exist.
     register_record(VIEW_GROUP_RECORD);
     register_record(WINDOW_RECORD);
+}
+
+void register_menu_types()
+{
+    register_record(MENU_BAR_RECORD);
+    register_record(MENU_POPUP_RECORD);
+    register_record(STATUS_LINE_RECORD);
 }
 
 void register_app_types()

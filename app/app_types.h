@@ -27,6 +27,8 @@ struct TypeRecord {
 // appends the records to `registered_types`, from which the registry takes
 // them; nothing is looked up there.
 void register_view_types();
+// The menu bar, menu box and status line (ids 40 to 42).
+void register_menu_types();
 void register_app_types();
 const std::vector<const TypeRecord*>& registered_types();
 

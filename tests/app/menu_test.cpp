@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_types.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/menu_popup.h"
@@ -402,6 +403,34 @@ TEST_F(MenuTest, StoredTreeIsByteExactAndLoadsBack)
     loaded->destroy();
     dispose_menu(menu_bar->menu);
     menu_bar->menu = old;
+}
+
+TEST_F(MenuTest, RegisteredRecordsStoreAndLoadTheBarAndTheStatusLine)
+{
+    start();
+    size_t before = registered_types().size();
+    register_menu_types();
+    const std::vector<const TypeRecord*>& r = registered_types();
+    ASSERT_EQ(r.size(), before + 3);
+    EXPECT_EQ(r[before]->type_id, 40);
+    EXPECT_EQ(r[before + 1]->type_id, 41);
+    EXPECT_EQ(r[before + 2]->type_id, 42);
+    EXPECT_EQ(*r[before]->class_link, typeid(MenuBar));
+    EXPECT_EQ(*r[before + 1]->class_link, typeid(MenuPopup));
+    EXPECT_EQ(*r[before + 2]->class_link, typeid(StatusLine));
+
+    View* originals[] = {menu_bar, status_line};
+    const TypeRecord* records[] = {r[before], r[before + 2]};
+    for (int i = 0; i < 2; ++i) {
+        MemoryStream s;
+        records[i]->store(originals[i], s);
+        s.position = 0;
+        auto* copy = static_cast<View*>(records[i]->load(s));
+        MemoryStream again;
+        records[i]->store(copy, again);
+        EXPECT_EQ(again.bytes, s.bytes);
+        copy->destroy();
+    }
 }
 
 TEST_F(MenuTest, DamagedStoredTreesLoadWithoutHarm)
