@@ -1,0 +1,39 @@
+// The demonstration program's application: its menu bar, status line and
+// palettes, the actions behind its commands, context help on F1, and the
+// files named on the command line opened at start.
+#pragma once
+
+#include <cstdint>
+
+#include "app/application.h"
+
+namespace codemo {
+
+// True while a help window is being shown, so F1 inside it is an ordinary command.
+extern bool help_in_use;
+// The number the next file viewer window gets.
+extern uint16_t window_counter;
+
+class DemoApp : public corvane::Application {
+public:
+    // Services and views first, then no shadows, the storable classes and
+    // the command-line files.
+    DemoApp();
+    ~DemoApp() override = default;
+
+    void get_event(corvane::Event& event) override;
+    corvane::Palette palette() override;
+    void handle_event(corvane::Event& event) override;
+    void idle() override;
+    void make_menu_bar() override;
+    void make_status_line() override;
+    void out_of_memory() override;
+
+private:
+    void register_types();
+    void open_command_line();
+    void show_help();
+    void tile_or_cascade(uint16_t command);
+};
+
+} // namespace codemo
