@@ -1,0 +1,171 @@
+#include "tests/dialogs/dialogs_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/desktop.h"
+#include "core/event_manager.h"
+#include "core/heap.h"
+#include "core/memory.h"
+#include "core/screen.h"
+#include "platform/pc.h"
+
+namespace corvane::testing {
+
+namespace {
+constexpr uint32_t TEXT_BUFFER = 0xB8000;
+constexpr int MAX_STARVED_WAITS = 10000;
+}
+
+void RecordingDialog::handle_event(Event& event)
+{
+    if (event.what & (EVT_COMMAND | EVT_BROADCAST))
+        messages.push_back(Message{event.what, event.message.command, event.message.info});
+    Dialog::handle_event(event);
+    if (event.what == EVT_COMMAND && event.message.command == CMD_TEST_END && (state & STATE_MODAL)) {
+        end_modal(CMD_TEST_END);
+        consume_event(event);
+    }
+}
+
+std::vector<uint16_t> RecordingDialog::commands() const
+{
+    std::vector<uint16_t> c;
+    for (const Message& m : messages)
+        if (m.what == EVT_COMMAND)
+            c.push_back(m.command);
+    return c;
+}
+
+bool RecordingDialog::received(uint16_t command) const
+{
+    for (const Message& m : messages)
+        if (m.what == EVT_COMMAND && m.command == command)
+            return true;
+    return false;
+}
+
+DialogTest::DialogTest()
+{
+    init_heap();
+    start_memory();
+    reset_view_globals();
+    reset_event_manager();
+    screen_mode = MODE_TEXT_COLOR80;
+    screen_width = SCREEN_COLUMNS;
+    screen_height = SCREEN_ROWS;
+    screen_buffer = pc::FarPtr{0, 0xB800};
+    retrace_sync = false;
+    screen_run_hook = default_screen_run_hook;
+    default_cursor_shape = 0x0607;
+    for (uint32_t i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i)
+        pc::poke16(TEXT_BUFFER + 2 * i, 0x0720);
+    detect_mouse();
+    start_events();
+    host().on_wait = [this](pc::Machine&) {
+        if (!steps_.empty()) {
+            auto s = std::move(steps_.front());
+            steps_.pop_front();
+            s();
+            return;
+        }
+        if (++starved_ > MAX_STARVED_WAITS) {
+            std::fprintf(stderr, "the dialog waited for input that the test's script never gave\n");
+            std::abort();
+        }
+    };
+    app = new TestApp();
+    app->make_views();
+}
+
+DialogTest::~DialogTest()
+{
+    host().on_wait = nullptr;
+    delete app;
+    app = nullptr;
+    stop_events();
+    modal_top = nullptr;
+}
+
+uint16_t DialogTest::cell(int x, int y)
+{
+    return pc::peek16(TEXT_BUFFER + 2u * static_cast<uint32_t>(y * SCREEN_COLUMNS + x));
+}
+
+std::string DialogTest::text(int x, int y, int width)
+{
+    std::string s;
+    for (int i = 0; i < width; ++i)
+        s += static_cast<char>(cell(x + i, y) & 0xFF);
+    return s;
+}
+
+std::vector<uint8_t> DialogTest::attrs(int x, int y, int width)
+{
+    std::vector<uint8_t> a;
+    for (int i = 0; i < width; ++i)
+        a.push_back(attr_at(x + i, y));
+    return a;
+}
+
+void DialogTest::key(uint16_t key_code)
+{
+    pc::Regs r;
+    r.ax = 0x0500;
+    r.cx = key_code;
+    pc::int86(0x16, r);
+}
+
+void DialogTest::mouse_to_cell(int x, int y)
+{
+    support::mouse_to_pixel(machine(), x * 8 + 4, y * 16 + 8);
+}
+
+void DialogTest::mouse_press(bool down)
+{
+    support::mouse_button(machine(), 0, down);
+}
+
+void DialogTest::end_step()
+{
+    step([this] {
+        Event e;
+        e.what = EVT_COMMAND;
+        e.message.command = CMD_TEST_END;
+        app->put_event(e);
+    });
+}
+
+uint16_t DialogTest::run(Dialog* d)
+{
+    uint16_t result = desktop->exec_view(d);
+    d->destroy();
+    return result;
+}
+
+void DialogTest::run_script()
+{
+    while (!steps_.empty()) {
+        Event e;
+        app->get_event(e);
+        if (e.what != EVT_NOTHING)
+            app->handle_event(e);
+    }
+    // One more round delivers what the last step gave.
+    for (int i = 0; i < 3; ++i) {
+        Event e;
+        app->get_event(e);
+        if (e.what != EVT_NOTHING)
+            app->handle_event(e);
+    }
+}
+
+Event key_event(uint16_t key_code)
+{
+    Event e;
+    e.what = EVT_KEY_DOWN;
+    e.key.key_code = key_code;
+    return e;
+}
+
+} // namespace corvane::testing
