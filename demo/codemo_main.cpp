@@ -7,19 +7,7 @@
 #include "hosts/sdl/sdl_host.h"
 #endif
 
-// Until the demonstration application is in, codemo runs the platform's
-// own text demo.
-#if __has_include("demo/program.h")
 #include "demo/program.h"
-namespace {
-constexpr hosts::ProgramMain PROGRAM = codemo::program_main;
-}
-#else
-#include "hosts/common/text_demo.h"
-namespace {
-constexpr hosts::ProgramMain PROGRAM = hosts::text_demo_main;
-}
-#endif
 
 int main(int argc, char** argv)
 {
@@ -29,5 +17,5 @@ int main(int argc, char** argv)
 #ifdef CORVANE_HAVE_SDL
     factories.sdl = hosts::make_sdl_host;
 #endif
-    return hosts::launch(argc, argv, factories, PROGRAM);
+    return hosts::launch(argc, argv, factories, codemo::program_main);
 }

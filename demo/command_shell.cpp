@@ -8,6 +8,7 @@
 #include "core/heap.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "core/system_handlers.h"
 #include "demo/dos_paths.h"
 #include "demo/saved_vectors.h"
 #include "platform/dos_layout.h"
@@ -89,7 +90,7 @@ void run_command_shell()
     // Made before the block shrinks, so that it lies below the new top.
     void* block = make_exec_block();
 
-    // FIXME: stop the critical-error and break handlers first, once they exist.
+    stop_system_handlers();
     stop_events();
     stop_video();
     release_all_cache_buffers();
@@ -104,7 +105,7 @@ void run_command_shell()
     start_memory();
     start_video();
     start_events();
-    // FIXME: start the critical-error and break handlers last, once they exist.
+    start_system_handlers();
 
     if (block)
         heap_free(block, EXEC_BLOCK_SIZE);

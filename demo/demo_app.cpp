@@ -1,0 +1,158 @@
+#include "demo/demo_app.h"
+
+#include "app/app_types.h"
+#include "app/desktop.h"
+#include "app/menu_bar.h"
+#include "app/status_line.h"
+#include "demo/about_box.h"
+#include "demo/command_line.h"
+#include "demo/command_shell.h"
+#include "demo/demo_commands.h"
+#include "demo/demo_menus.h"
+#include "demo/demo_palettes.h"
+#include "demo/help_file_name.h"
+#include "dialogs/message_box.h"
+
+namespace codemo {
+
+using namespace corvane;
+
+bool help_in_use = false;
+uint16_t window_counter = 1;
+
+namespace {
+
+constexpr std::string_view OUT_OF_MEMORY_TEXT = "Not enough memory available to complete operation.";
+constexpr std::string_view NO_HELP_FILE_TEXT = "Could not open help file.";
+
+const CommandSet ARRANGE_COMMANDS = {CMD_TILE, CMD_CASCADE};
+
+} // namespace
+
+DemoApp::DemoApp()
+{
+    make_views();
+    // No view casts a shadow in any screen mode of the demo.
+    shadow_size = {0, 0};
+    register_types();
+    open_command_line();
+}
+
+void DemoApp::register_types()
+{
+    // FIXME: the collections' types (50, 51) first, once they can be registered.
+    register_view_types();
+    register_menu_types();
+    // FIXME: the dialogs' types (10-20) here, once they can be registered.
+    register_app_types();
+    // FIXME: help (10000, 10001) and the accessories' types, as each arrives.
+}
+
+void DemoApp::open_command_line()
+{
+    // FIXME: each request opens the file dialog or a file viewer window
+    // once those exist; until then the arguments are only read.
+    (void)command_line_requests();
+}
+
+// ---- events -------------------------------------------------------------------
+
+void DemoApp::get_event(Event& event)
+{
+    Application::get_event(event);
+    if (event.what == EVT_COMMAND && event.message.command == CMD_HELP && !help_in_use) {
+        show_help();
+        consume_event(event);
+    } else if (event.what == EVT_MOUSE_DOWN && event.mouse.buttons != MOUSE_LEFT_BUTTON) {
+        // Right-button and two-button presses mean nothing anywhere in the demo.
+        event.what = EVT_NOTHING;
+    }
+}
+
+void DemoApp::show_help()
+{
+    help_in_use = true;
+    std::string name = help_file_name();
+    if (name.empty()) {
+        message_box(NO_HELP_FILE_TEXT, nullptr, BOX_ERROR | BOX_OK_BUTTON);
+    } else {
+        // FIXME: open the file as a stream and show the help window on it,
+        // once the help file and window exist.
+    }
+    help_in_use = false;
+}
+
+void DemoApp::handle_event(Event& event)
+{
+    Application::handle_event(event);
+    if (event.what != EVT_COMMAND)
+        return;
+    switch (event.message.command) {
+    case CMD_TILE:
+    case CMD_CASCADE:
+        tile_or_cascade(event.message.command);
+        break;
+    case CMD_ABOUT:
+        about_box();
+        break;
+    case CMD_DOS_SHELL:
+        run_command_shell();
+        break;
+    // The file and directory dialogs, the accessories, the colour and mouse
+    // dialogs and the desktop file are wired in as each of them arrives.
+    default:
+        return;
+    }
+    consume_event(event);
+}
+
+void DemoApp::tile_or_cascade(uint16_t command)
+{
+    if (!desktop)
+        return;
+    Rect r = desktop->extent();
+    if (command == CMD_TILE)
+        desktop->tile(r);
+    else
+        desktop->cascade(r);
+}
+
+void DemoApp::idle()
+{
+    Application::idle();
+    if (!desktop)
+        return;
+    desktop->for_each([](View* v) { message(v, EVT_COMMAND, CMD_STYX_TICK, nullptr); });
+    if (desktop->first_that([](const View* v) { return (v->options & OPT_TILEABLE) != 0; }))
+        enable_commands(ARRANGE_COMMANDS);
+    else
+        disable_commands(ARRANGE_COMMANDS);
+}
+
+// ---- views and colours ------------------------------------------------------------
+
+Palette DemoApp::palette()
+{
+    return demo_palette(app_palette);
+}
+
+void DemoApp::make_menu_bar()
+{
+    Rect r = extent();
+    r.b.y = static_cast<int16_t>(r.a.y + 1);
+    menu_bar = new MenuBar(r, build_demo_menu());
+}
+
+void DemoApp::make_status_line()
+{
+    Rect r = extent();
+    r.a.y = static_cast<int16_t>(r.b.y - 1);
+    status_line = new StatusLine(r, build_demo_status_defs());
+}
+
+void DemoApp::out_of_memory()
+{
+    message_box(OUT_OF_MEMORY_TEXT, nullptr, BOX_ERROR | BOX_OK_BUTTON);
+}
+
+} // namespace codemo
