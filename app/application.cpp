@@ -1,8 +1,10 @@
 #include "app/application.h"
 
 #include "core/event_manager.h"
+#include "core/history.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "core/system_handlers.h"
 
 namespace corvane {
 
@@ -28,14 +30,14 @@ void Application::start_services()
     // The screen driver may have replaced this entry point.
     start_video();
     start_events();
-    // FIXME: start the critical-error and break handlers here once they exist.
-    // FIXME: start the history store here once it exists.
+    start_system_handlers();
+    start_history();
 }
 
 void Application::stop_services()
 {
-    // FIXME: stop the history store here once it exists.
-    // FIXME: stop the critical-error and break handlers here once they exist.
+    stop_history();
+    stop_system_handlers();
     stop_events();
     stop_video();
     release_all_cache_buffers();

@@ -7,6 +7,7 @@
 #include "core/heap.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "core/system_handlers.h"
 #include "platform/pc.h"
 
 namespace corvane::testing {
@@ -28,6 +29,7 @@ AppTest::AppTest()
     start_memory();
     reset_view_globals();
     reset_event_manager();
+    reset_system_handlers();
     screen_mode = MODE_TEXT_COLOR80;
     screen_width = SCREEN_COLUMNS;
     screen_height = SCREEN_ROWS;

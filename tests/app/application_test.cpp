@@ -17,6 +17,7 @@
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "core/event_manager.h"
+#include "core/system_handlers.h"
 #include "core/heap.h"
 #include "core/keys.h"
 #include "core/memory.h"
@@ -390,6 +391,7 @@ protected:
     {
         reset_view_globals();
         reset_event_manager();
+        reset_system_handlers();
         reset_driver_state();
         reset_mouse_hook();
         init_video_module();
