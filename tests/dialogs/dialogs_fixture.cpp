@@ -80,6 +80,8 @@ DialogTest::DialogTest()
 
 DialogTest::~DialogTest()
 {
+    // A step that never ran holds checks that never ran.
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps of the script were left over";
     host().on_wait = nullptr;
     delete app;
     app = nullptr;
