@@ -1,0 +1,260 @@
+// The demo application in the same process, on a PC running the graphics
+// driver: its views and colours, the events it drops, the idle pass that
+// ticks the windows and enables tile and cascade, the arranging commands,
+// and the boxes that tell the user about a missing help file or memory.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/menu_bar.h"
+#include "app/status_line.h"
+#include "core/event_manager.h"
+#include "core/heap.h"
+#include "core/keys.h"
+#include "core/memory.h"
+#include "core/runtime.h"
+#include "core/screen.h"
+#include "core/system_handlers.h"
+#include "demo/demo_app.h"
+#include "demo/demo_commands.h"
+#include "demo/demo_palettes.h"
+#include "graphics/cograph.h"
+#include "hosts/common/screen_text.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "tests/support/machine_fixture.h"
+#include "views/globals.h"
+#include "views/window.h"
+
+namespace codemo {
+namespace {
+
+using namespace corvane;
+
+constexpr uint16_t SCAN_ENTER = 0x1C;
+
+// Each wait for input runs the next step of the test's script.
+class StepHost : public pc::Host {
+public:
+    void wait_for_input(pc::Machine& machine, int) override
+    {
+        ASSERT_LT(++waits, 1000) << "the program kept waiting for input";
+        if (!steps.empty()) {
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step(machine);
+        }
+    }
+
+    std::deque<std::function<void(pc::Machine&)>> steps;
+    int waits = 0;
+};
+
+std::string screen_text(pc::Machine& machine)
+{
+    hosts::ScreenText screen = hosts::capture_screen(machine);
+    std::string text;
+    for (int row = 0; row < screen.rows; ++row)
+        text += hosts::screen_row_utf8(screen, row) + "\n";
+    return text;
+}
+
+// Counts the commands it is sent.
+class TickCounter : public View {
+public:
+    explicit TickCounter(const Rect& r) : View(r) {}
+    void handle_event(Event& event) override
+    {
+        if (event.what == EVT_COMMAND && event.message.command == CMD_STYX_TICK)
+            ++ticks;
+        View::handle_event(event);
+    }
+    int ticks = 0;
+};
+
+class DemoAppTest : public ::testing::Test {
+protected:
+    DemoAppTest() : machine_(support::test_config(), &host_)
+    {
+        reset_runtime();
+        reset_event_manager();
+        reset_system_handlers();
+        reset_view_globals();
+        reset_demo_palettes();
+        init_heap();
+        init_video_module();
+        detect_mouse();
+        init_cograph_module();
+        // The banner waits for a key.
+        host_.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
+        app_ = new DemoApp;
+        EXPECT_TRUE(host_.steps.empty());
+    }
+
+    ~DemoAppTest() override
+    {
+        delete app_;
+        modal_top = nullptr;
+    }
+
+    Window* new_window(const Rect& r, bool tileable)
+    {
+        auto* w = new Window(r, "W", 0);
+        if (tileable)
+            w->options |= OPT_TILEABLE;
+        desktop->insert(w);
+        return w;
+    }
+
+    StepHost host_;
+    pc::Machine machine_;
+    DemoApp* app_ = nullptr;
+};
+
+TEST_F(DemoAppTest, ViewsColoursAndNoShadows)
+{
+    EXPECT_EQ(application, app_);
+    ASSERT_NE(menu_bar, nullptr);
+    ASSERT_NE(status_line, nullptr);
+    EXPECT_EQ(menu_bar->bounds(), Rect(0, 0, 80, 1));
+    EXPECT_EQ(status_line->bounds(), Rect(0, 29, 80, 30));
+    EXPECT_EQ(desktop->bounds(), Rect(0, 1, 80, 29));
+    EXPECT_EQ(shadow_size, Point(0, 0));
+    EXPECT_EQ(app_->palette().data(), demo_palettes[app_palette].data());
+    EXPECT_EQ(app_->palette().length(), DEMO_PALETTE_SIZE);
+}
+
+TEST_F(DemoAppTest, OnlyPlainLeftPressesGetThrough)
+{
+    struct Case {
+        uint8_t buttons;
+        uint16_t what_after;
+    };
+    const Case cases[] = {
+        {MOUSE_LEFT_BUTTON, EVT_MOUSE_DOWN},
+        {MOUSE_RIGHT_BUTTON, EVT_NOTHING},
+        {MOUSE_LEFT_BUTTON | MOUSE_RIGHT_BUTTON, EVT_NOTHING},
+    };
+    for (const Case& c : cases) {
+        Event press;
+        press.what = EVT_MOUSE_DOWN;
+        press.mouse.buttons = c.buttons;
+        press.mouse.where = Point(40, 10);
+        app_->put_event(press);
+        Event got;
+        app_->get_event(got);
+        EXPECT_EQ(got.what, c.what_after) << "buttons " << int(c.buttons);
+    }
+    // Releases are left alone: only presses start anything.
+    Event release;
+    release.what = EVT_MOUSE_UP;
+    release.mouse.buttons = 0;
+    app_->put_event(release);
+    Event got;
+    app_->get_event(got);
+    EXPECT_EQ(got.what, EVT_MOUSE_UP);
+}
+
+TEST_F(DemoAppTest, IdleTicksEveryDesktopViewAndFollowsTheTileableWindows)
+{
+    auto* counter = new TickCounter(Rect(0, 0, 2, 2));
+    desktop->insert(counter);
+    app_->idle();
+    EXPECT_EQ(counter->ticks, 1);
+    EXPECT_FALSE(View::is_command_enabled(CMD_TILE));
+    EXPECT_FALSE(View::is_command_enabled(CMD_CASCADE));
+
+    // Windows that are not tileable (the accessories) leave them disabled.
+    new_window(Rect(5, 5, 30, 15), false);
+    app_->idle();
+    EXPECT_FALSE(View::is_command_enabled(CMD_TILE));
+
+    Window* viewer = new_window(Rect(10, 3, 40, 20), true);
+    app_->idle();
+    EXPECT_EQ(counter->ticks, 3);
+    EXPECT_TRUE(View::is_command_enabled(CMD_TILE));
+    EXPECT_TRUE(View::is_command_enabled(CMD_CASCADE));
+
+    viewer->destroy();
+    app_->idle();
+    EXPECT_FALSE(View::is_command_enabled(CMD_CASCADE));
+}
+
+TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
+{
+    Window* back = new_window(Rect(1, 1, 20, 10), true);
+    Window* front = new_window(Rect(3, 3, 30, 12), true);
+    Window* fixed = new_window(Rect(50, 5, 70, 15), false);
+
+    Event e;
+    e.what = EVT_COMMAND;
+    e.message.command = CMD_TILE;
+    app_->handle_event(e);
+    EXPECT_EQ(e.what, EVT_NOTHING);
+    // One column of two: the back window takes the first tile.
+    EXPECT_EQ(back->bounds(), Rect(0, 0, 80, 14));
+    EXPECT_EQ(front->bounds(), Rect(0, 14, 80, 28));
+    EXPECT_EQ(fixed->bounds(), Rect(50, 5, 70, 15));
+
+    e.what = EVT_COMMAND;
+    e.message.command = CMD_CASCADE;
+    app_->handle_event(e);
+    EXPECT_EQ(e.what, EVT_NOTHING);
+    EXPECT_EQ(back->bounds(), Rect(0, 0, 80, 28));
+    EXPECT_EQ(front->bounds(), Rect(1, 1, 80, 28));
+}
+
+TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
+{
+    for (uint16_t command : {CMD_OPEN_FILE, CMD_PUZZLE, CMD_COLORS, CMD_SAVE_DESKTOP, CMD_STYX}) {
+        Event e;
+        e.what = EVT_COMMAND;
+        e.message.command = command;
+        app_->handle_event(e);
+        EXPECT_EQ(e.what, EVT_COMMAND) << command;
+    }
+}
+
+TEST_F(DemoAppTest, HelpWithoutAHelpFileSaysSoAndF1InsideHelpIsLeftAlone)
+{
+    std::string seen;
+    host_.steps.push_back([&](pc::Machine& m) {
+        seen = screen_text(m);
+        EXPECT_TRUE(help_in_use);
+        support::tap_key(m, SCAN_ENTER);
+    });
+    Event help;
+    help.what = EVT_COMMAND;
+    help.message.command = CMD_HELP;
+    app_->put_event(help);
+    Event got;
+    app_->get_event(got);
+    EXPECT_EQ(got.what, EVT_NOTHING);
+    EXPECT_NE(seen.find("Could not open help file."), std::string::npos) << seen;
+    EXPECT_FALSE(help_in_use);
+
+    // While help is shown, F1 is an ordinary command.
+    help_in_use = true;
+    app_->put_event(help);
+    app_->get_event(got);
+    EXPECT_EQ(got.what, EVT_COMMAND);
+    help_in_use = false;
+}
+
+TEST_F(DemoAppTest, OutOfMemoryTellsTheUser)
+{
+    std::string seen;
+    host_.steps.push_back([&](pc::Machine& m) {
+        seen = screen_text(m);
+        support::tap_key(m, SCAN_ENTER);
+    });
+    app_->out_of_memory();
+    EXPECT_NE(seen.find("Not enough memory available to"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Error"), std::string::npos) << seen;
+}
+
+} // namespace
+} // namespace codemo
