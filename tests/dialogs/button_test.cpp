@@ -191,7 +191,6 @@ TEST_F(ButtonTest, ReleaseOnTheRightShadowColumnStillPresses)
     press_step(true);
     mouse_step(edge.x, edge.y);
     press_step(false);
-    step([] {});
     EXPECT_EQ(run(dialog), CMD_OK);
 }
 

@@ -99,9 +99,12 @@ TEST_F(DialogTest, TheCloseIconCancelsAModalDialog)
     auto* d = new Dialog(Rect(5, 5, 45, 15), "Close me");
     desktop->insert(d);
     // The close icon sits in columns 2-4 of the top frame row.
+    // It acts on the press, so the release comes after the run.
     Point icon = d->to_global(Point{3, 0});
-    click_step(icon.x, icon.y);
+    mouse_step(icon.x, icon.y);
+    press_step(true);
     EXPECT_EQ(run(d), CMD_CANCEL);
+    mouse_press(false);
 }
 
 } // namespace

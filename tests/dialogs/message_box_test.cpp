@@ -123,8 +123,11 @@ TEST_F(MessageBoxTest, AnswersComeFromTheButtonsEscAndTheCloseIcon)
     key_step(KEY_ESC);
     EXPECT_EQ(message_box("No buttons", nullptr, BOX_INFORMATION), CMD_CANCEL);
 
-    click_step(20 + 3, 8);
+    // The close icon acts on the press.
+    mouse_step(20 + 3, 8);
+    press_step(true);
     EXPECT_EQ(message_box("Closed", nullptr, BOX_WARNING | BOX_OK_BUTTON), CMD_CANCEL);
+    mouse_press(false);
 }
 
 TEST_F(MessageBoxTest, TitlesFollowTheLowTwoBits)
