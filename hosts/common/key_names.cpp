@@ -41,16 +41,19 @@ struct CharKey {
 };
 
 constexpr CharKey CHAR_KEYS[] = {
-    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},
-    {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B},
-    {'-', '_', 0x0C}, {'=', '+', 0x0D}, {'q', 'Q', 0x10}, {'w', 'W', 0x11}, {'e', 'E', 0x12},
-    {'r', 'R', 0x13}, {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16}, {'i', 'I', 0x17},
-    {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B}, {'a', 'A', 0x1E},
-    {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21}, {'g', 'G', 0x22}, {'h', 'H', 0x23},
-    {'j', 'J', 0x24}, {'k', 'K', 0x25}, {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28},
-    {'`', '~', 0x29}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
-    {'.', '>', 0x34}, {'/', '?', 0x35}, {' ', ' ', 0x39},
+    {'1', '!', pc::SCAN_1}, {'2', '@', pc::SCAN_2}, {'3', '#', pc::SCAN_3}, {'4', '$', pc::SCAN_4},
+    {'5', '%', pc::SCAN_5}, {'6', '^', pc::SCAN_6}, {'7', '&', pc::SCAN_7}, {'8', '*', pc::SCAN_8},
+    {'9', '(', pc::SCAN_9}, {'0', ')', pc::SCAN_0}, {'-', '_', pc::SCAN_MINUS}, {'=', '+', pc::SCAN_EQUALS},
+    {'q', 'Q', pc::SCAN_Q}, {'w', 'W', pc::SCAN_W}, {'e', 'E', pc::SCAN_E}, {'r', 'R', pc::SCAN_R},
+    {'t', 'T', pc::SCAN_T}, {'y', 'Y', pc::SCAN_Y}, {'u', 'U', pc::SCAN_U}, {'i', 'I', pc::SCAN_I},
+    {'o', 'O', pc::SCAN_O}, {'p', 'P', pc::SCAN_P}, {'[', '{', pc::SCAN_LEFT_BRACKET},
+    {']', '}', pc::SCAN_RIGHT_BRACKET}, {'a', 'A', pc::SCAN_A}, {'s', 'S', pc::SCAN_S}, {'d', 'D', pc::SCAN_D},
+    {'f', 'F', pc::SCAN_F}, {'g', 'G', pc::SCAN_G}, {'h', 'H', pc::SCAN_H}, {'j', 'J', pc::SCAN_J},
+    {'k', 'K', pc::SCAN_K}, {'l', 'L', pc::SCAN_L}, {';', ':', pc::SCAN_SEMICOLON},
+    {'\'', '"', pc::SCAN_APOSTROPHE}, {'`', '~', pc::SCAN_BACKQUOTE}, {'\\', '|', pc::SCAN_BACKSLASH},
+    {'z', 'Z', pc::SCAN_Z}, {'x', 'X', pc::SCAN_X}, {'c', 'C', pc::SCAN_C}, {'v', 'V', pc::SCAN_V},
+    {'b', 'B', pc::SCAN_B}, {'n', 'N', pc::SCAN_N}, {'m', 'M', pc::SCAN_M}, {',', '<', pc::SCAN_COMMA},
+    {'.', '>', pc::SCAN_PERIOD}, {'/', '?', pc::SCAN_SLASH}, {' ', ' ', pc::SCAN_SPACE},
 };
 
 std::string lower(std::string_view s)
@@ -72,15 +75,8 @@ bool named_key(std::string_view name, uint16_t& scan)
     // F1-F12
     if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f'
         && std::all_of(key.begin() + 1, key.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        int n = std::stoi(key.substr(1));
-        if (n >= 1 && n <= 10) {
-            scan = static_cast<uint16_t>(pc::SCAN_F1 + n - 1);
-            return true;
-        }
-        if (n == 11 || n == 12) {
-            scan = n == 11 ? pc::SCAN_F11 : pc::SCAN_F12;
-            return true;
-        }
+        scan = pc::function_key_scan(std::stoi(key.substr(1)));
+        return scan != pc::SCAN_NONE;
     }
     return false;
 }

@@ -1,25 +1,25 @@
 #include "hosts/sdl/typematic.h"
 
-#include "hosts/terminal/scan_codes.h"
+#include "platform/keyboard_scan_codes.h"
 
 namespace hosts {
 
 bool Typematic::repeats(uint16_t scan)
 {
     switch (scan) {
-    case SCAN_LEFT_SHIFT:
-    case SCAN_RIGHT_SHIFT:
-    case SCAN_LEFT_CTRL:
-    case SCAN_RIGHT_CTRL:
-    case SCAN_LEFT_ALT:
-    case SCAN_RIGHT_ALT:
-    case SCAN_CAPS_LOCK:
-    case SCAN_NUM_LOCK:
-    case SCAN_SCROLL_LOCK:
-    case SCAN_LEFT_GUI:
-    case SCAN_RIGHT_GUI:
-    case SCAN_BREAK:
-    case SCAN_NONE: return false;
+    case pc::SCAN_LEFT_SHIFT:
+    case pc::SCAN_RIGHT_SHIFT:
+    case pc::SCAN_CTRL:
+    case pc::SCAN_RIGHT_CTRL:
+    case pc::SCAN_ALT:
+    case pc::SCAN_RIGHT_ALT:
+    case pc::SCAN_CAPS_LOCK:
+    case pc::SCAN_NUM_LOCK:
+    case pc::SCAN_SCROLL_LOCK:
+    case pc::SCAN_LEFT_GUI:
+    case pc::SCAN_RIGHT_GUI:
+    case pc::SCAN_BREAK:
+    case pc::SCAN_NONE: return false;
     default: return true;
     }
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "hosts/terminal/host_program.h"
-#include "hosts/terminal/scan_codes.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_scan_codes.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
@@ -185,11 +185,11 @@ void TerminalHost::deliver_key(pc::Machine& machine, const KeyPress& key)
     uint16_t shifts[3];
     int count = 0;
     if (key.mods & KEYMOD_CTRL)
-        shifts[count++] = SCAN_LEFT_CTRL;
+        shifts[count++] = pc::SCAN_CTRL;
     if (key.mods & KEYMOD_ALT)
-        shifts[count++] = SCAN_LEFT_ALT;
+        shifts[count++] = pc::SCAN_ALT;
     if (key.mods & KEYMOD_SHIFT)
-        shifts[count++] = SCAN_LEFT_SHIFT;
+        shifts[count++] = pc::SCAN_LEFT_SHIFT;
     for (int i = 0; i < count; ++i)
         keyboard.host_key(shifts[i], true);
     keyboard.host_key(key.scan, true);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hosts/terminal/scan_codes.h"
+#include "platform/keyboard_scan_codes.h"
 
 namespace hosts {
 
@@ -60,26 +60,26 @@ uint16_t tilde_key(int code)
 {
     switch (code) {
     case 1:
-    case 7: return SCAN_HOME;
-    case 2: return SCAN_INSERT;
-    case 3: return SCAN_DELETE;
+    case 7: return pc::SCAN_HOME;
+    case 2: return pc::SCAN_INSERT;
+    case 3: return pc::SCAN_DELETE;
     case 4:
-    case 8: return SCAN_END;
-    case 5: return SCAN_PAGE_UP;
-    case 6: return SCAN_PAGE_DOWN;
-    case 11: return SCAN_F1;
-    case 12: return static_cast<uint16_t>(SCAN_F1 + 1);
-    case 13: return static_cast<uint16_t>(SCAN_F1 + 2);
-    case 14: return static_cast<uint16_t>(SCAN_F1 + 3);
-    case 15: return static_cast<uint16_t>(SCAN_F1 + 4);
-    case 17: return static_cast<uint16_t>(SCAN_F1 + 5);
-    case 18: return static_cast<uint16_t>(SCAN_F1 + 6);
-    case 19: return static_cast<uint16_t>(SCAN_F1 + 7);
-    case 20: return static_cast<uint16_t>(SCAN_F1 + 8);
-    case 21: return SCAN_F10;
-    case 23: return SCAN_F11;
-    case 24: return SCAN_F12;
-    default: return SCAN_NONE;
+    case 8: return pc::SCAN_END;
+    case 5: return pc::SCAN_PAGE_UP;
+    case 6: return pc::SCAN_PAGE_DOWN;
+    case 11: return pc::function_key_scan(1);
+    case 12: return pc::function_key_scan(2);
+    case 13: return pc::function_key_scan(3);
+    case 14: return pc::function_key_scan(4);
+    case 15: return pc::function_key_scan(5);
+    case 17: return pc::function_key_scan(6);
+    case 18: return pc::function_key_scan(7);
+    case 19: return pc::function_key_scan(8);
+    case 20: return pc::function_key_scan(9);
+    case 21: return pc::function_key_scan(10);
+    case 23: return pc::function_key_scan(11);
+    case 24: return pc::function_key_scan(12);
+    default: return pc::SCAN_NONE;
     }
 }
 
@@ -87,18 +87,18 @@ uint16_t tilde_key(int code)
 uint16_t letter_key(char final)
 {
     switch (final) {
-    case 'A': return SCAN_UP;
-    case 'B': return SCAN_DOWN;
-    case 'C': return SCAN_RIGHT;
-    case 'D': return SCAN_LEFT;
-    case 'H': return SCAN_HOME;
-    case 'F': return SCAN_END;
-    case 'E': return SCAN_KP_5;  // the keypad's middle key
-    case 'P': return SCAN_F1;
-    case 'Q': return static_cast<uint16_t>(SCAN_F1 + 1);
-    case 'R': return static_cast<uint16_t>(SCAN_F1 + 2);
-    case 'S': return static_cast<uint16_t>(SCAN_F1 + 3);
-    default: return SCAN_NONE;
+    case 'A': return pc::SCAN_UP;
+    case 'B': return pc::SCAN_DOWN;
+    case 'C': return pc::SCAN_RIGHT;
+    case 'D': return pc::SCAN_LEFT;
+    case 'H': return pc::SCAN_HOME;
+    case 'F': return pc::SCAN_END;
+    case 'E': return pc::SCAN_KEYPAD_5;  // the keypad's middle key
+    case 'P': return pc::function_key_scan(1);
+    case 'Q': return pc::function_key_scan(2);
+    case 'R': return pc::function_key_scan(3);
+    case 'S': return pc::function_key_scan(4);
+    default: return pc::SCAN_NONE;
     }
 }
 
@@ -106,29 +106,29 @@ uint16_t letter_key(char final)
 uint16_t keypad_key(char final)
 {
     switch (final) {
-    case 'M': return SCAN_KP_ENTER;
-    case 'j': return SCAN_KP_MULTIPLY;
-    case 'k': return SCAN_KP_PLUS;
-    case 'm': return SCAN_KP_MINUS;
-    case 'n': return SCAN_KP_PERIOD;
-    case 'o': return SCAN_KP_DIVIDE;
-    case 'p': return SCAN_KP_0;
-    case 'q': return SCAN_KP_1;
-    case 'r': return SCAN_KP_2;
-    case 's': return SCAN_KP_3;
-    case 't': return SCAN_KP_4;
-    case 'u': return SCAN_KP_5;
-    case 'v': return SCAN_KP_6;
-    case 'w': return SCAN_KP_7;
-    case 'x': return SCAN_KP_8;
-    case 'y': return SCAN_KP_9;
-    default: return SCAN_NONE;
+    case 'M': return pc::SCAN_KEYPAD_ENTER;
+    case 'j': return pc::SCAN_KEYPAD_STAR;
+    case 'k': return pc::SCAN_KEYPAD_PLUS;
+    case 'm': return pc::SCAN_KEYPAD_MINUS;
+    case 'n': return pc::SCAN_KEYPAD_PERIOD;
+    case 'o': return pc::SCAN_KEYPAD_SLASH;
+    case 'p': return pc::SCAN_KEYPAD_0;
+    case 'q': return pc::SCAN_KEYPAD_1;
+    case 'r': return pc::SCAN_KEYPAD_2;
+    case 's': return pc::SCAN_KEYPAD_3;
+    case 't': return pc::SCAN_KEYPAD_4;
+    case 'u': return pc::SCAN_KEYPAD_5;
+    case 'v': return pc::SCAN_KEYPAD_6;
+    case 'w': return pc::SCAN_KEYPAD_7;
+    case 'x': return pc::SCAN_KEYPAD_8;
+    case 'y': return pc::SCAN_KEYPAD_9;
+    default: return pc::SCAN_NONE;
     }
 }
 
 void emit_key(std::vector<TerminalEvent>& out, uint16_t scan, uint8_t mods)
 {
-    if (scan != SCAN_NONE)
+    if (scan != pc::SCAN_NONE)
         out.push_back(TerminalEvent::key_event({scan, mods}));
 }
 
@@ -189,7 +189,7 @@ void TerminalInput::flush(std::vector<TerminalEvent>& out)
     while (!pending_.empty()) {
         std::string rest;
         if (pending_[0] == ESC) {
-            emit_key(out, SCAN_ESC, 0);
+            emit_key(out, pc::SCAN_ESC, 0);
             rest = pending_.substr(1);
         }
         pending_.clear();
@@ -232,14 +232,14 @@ TerminalInput::Parse TerminalInput::parse_escape(std::string_view s, size_t& use
             return parse_csi(s, 3, KEYMOD_ALT, used, out);
         if (s[2] == 'O')
             return parse_ss3(s, 3, KEYMOD_ALT, used, out);
-        emit_key(out, SCAN_ESC, 0);
+        emit_key(out, pc::SCAN_ESC, 0);
         used = 1;
         return Parse::DONE;
     default: break;
     }
     auto c = static_cast<unsigned char>(s[1]);
     if (c >= 0x80) {
-        emit_key(out, SCAN_ESC, 0);
+        emit_key(out, pc::SCAN_ESC, 0);
         used = 1;
         return Parse::DONE;
     }
@@ -260,7 +260,7 @@ TerminalInput::Parse TerminalInput::parse_csi(std::string_view s, size_t start, 
             return Parse::INCOMPLETE;
         char f = s[i + 1];
         if (f >= 'A' && f <= 'E')
-            emit_key(out, static_cast<uint16_t>(SCAN_F1 + (f - 'A')), alt);
+            emit_key(out, pc::function_key_scan(f - 'A' + 1), alt);
         used = i + 2;
         return Parse::DONE;
     }
@@ -310,7 +310,7 @@ TerminalInput::Parse TerminalInput::parse_csi(std::string_view s, size_t start, 
         emit_char(out, params[0], mods);
         break;
     case 'Z':
-        emit_key(out, SCAN_TAB, static_cast<uint8_t>(mods | KEYMOD_SHIFT));
+        emit_key(out, pc::SCAN_TAB, static_cast<uint8_t>(mods | KEYMOD_SHIFT));
         break;
     default:
         emit_key(out, letter_key(final), mods);
@@ -332,7 +332,7 @@ TerminalInput::Parse TerminalInput::parse_ss3(std::string_view s, size_t start, 
     used = i + 1;
     uint8_t mods = static_cast<uint8_t>(mods_from_param(modifier) | alt);
     uint16_t scan = letter_key(final);
-    if (scan == SCAN_NONE)
+    if (scan == pc::SCAN_NONE)
         scan = keypad_key(final);
     emit_key(out, scan, mods);
     return Parse::DONE;

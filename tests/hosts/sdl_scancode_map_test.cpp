@@ -3,7 +3,7 @@
 #include <set>
 
 #include "hosts/sdl/scancode_map.h"
-#include "hosts/terminal/scan_codes.h"
+#include "platform/keyboard_scan_codes.h"
 
 namespace hosts {
 namespace {
@@ -19,27 +19,27 @@ struct Case {
 TEST(SdlScancodeMap, KeysLandWhereAUsKeyboardHasThem)
 {
     const Case cases[] = {
-        {4, SCAN_A, "A"},
-        {29, SCAN_Z, "Z"},
+        {4, pc::SCAN_A, "A"},
+        {29, pc::SCAN_Z, "Z"},
         {30, 0x02, "1"},
-        {39, SCAN_0, "0"},
-        {40, SCAN_ENTER, "Enter"},
-        {41, SCAN_ESC, "Esc"},
-        {42, SCAN_BACKSPACE, "Backspace"},
-        {43, SCAN_TAB, "Tab"},
-        {44, SCAN_SPACE, "Space"},
-        {53, SCAN_GRAVE, "`"},
-        {56, SCAN_SLASH, "/"},
+        {39, pc::SCAN_0, "0"},
+        {40, pc::SCAN_ENTER, "Enter"},
+        {41, pc::SCAN_ESC, "Esc"},
+        {42, pc::SCAN_BACKSPACE, "Backspace"},
+        {43, pc::SCAN_TAB, "Tab"},
+        {44, pc::SCAN_SPACE, "Space"},
+        {53, pc::SCAN_BACKQUOTE, "`"},
+        {56, pc::SCAN_SLASH, "/"},
         {58, 0x3B, "F1"},
-        {67, SCAN_F10, "F10"},
-        {68, SCAN_F11, "F11"},
-        {69, SCAN_F12, "F12"},
-        {224, SCAN_LEFT_CTRL, "left Ctrl"},
-        {225, SCAN_LEFT_SHIFT, "left Shift"},
-        {226, SCAN_LEFT_ALT, "left Alt"},
-        {228, SCAN_RIGHT_CTRL, "right Ctrl (E0 1D)"},
-        {229, SCAN_RIGHT_SHIFT, "right Shift (not extended)"},
-        {230, SCAN_RIGHT_ALT, "right Alt (E0 38)"},
+        {67, pc::SCAN_F10, "F10"},
+        {68, pc::SCAN_F11, "F11"},
+        {69, pc::SCAN_F12, "F12"},
+        {224, pc::SCAN_CTRL, "left Ctrl"},
+        {225, pc::SCAN_LEFT_SHIFT, "left Shift"},
+        {226, pc::SCAN_ALT, "left Alt"},
+        {228, pc::SCAN_RIGHT_CTRL, "right Ctrl (E0 1D)"},
+        {229, pc::SCAN_RIGHT_SHIFT, "right Shift (not extended)"},
+        {230, pc::SCAN_RIGHT_ALT, "right Alt (E0 38)"},
         // The grey block carries the extended prefix...
         {73, 0xE052, "Insert"},
         {74, 0xE047, "Home"},
@@ -52,17 +52,17 @@ TEST(SdlScancodeMap, KeysLandWhereAUsKeyboardHasThem)
         {81, 0xE050, "Down"},
         {82, 0xE048, "Up"},
         // ...the keypad's own keys do not, except Enter and '/'.
-        {83, SCAN_NUM_LOCK, "Num Lock"},
+        {83, pc::SCAN_NUM_LOCK, "Num Lock"},
         {84, 0xE035, "keypad /"},
-        {85, SCAN_KP_MULTIPLY, "keypad *"},
-        {86, SCAN_KP_MINUS, "keypad -"},
-        {87, SCAN_KP_PLUS, "keypad +"},
+        {85, pc::SCAN_KEYPAD_STAR, "keypad *"},
+        {86, pc::SCAN_KEYPAD_MINUS, "keypad -"},
+        {87, pc::SCAN_KEYPAD_PLUS, "keypad +"},
         {88, 0xE01C, "keypad Enter"},
-        {89, SCAN_KP_1, "keypad 1 / End"},
-        {95, SCAN_KP_7, "keypad 7 / Home"},
-        {96, SCAN_KP_8, "keypad 8 / Up"},
-        {98, SCAN_KP_0, "keypad 0 / Ins"},
-        {99, SCAN_KP_PERIOD, "keypad . / Del"},
+        {89, pc::SCAN_KEYPAD_1, "keypad 1 / End"},
+        {95, pc::SCAN_KEYPAD_7, "keypad 7 / Home"},
+        {96, pc::SCAN_KEYPAD_8, "keypad 8 / Up"},
+        {98, pc::SCAN_KEYPAD_0, "keypad 0 / Ins"},
+        {99, pc::SCAN_KEYPAD_PERIOD, "keypad . / Del"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pc_scan_code(c.usage), c.pc) << c.key;
@@ -78,8 +78,8 @@ TEST(SdlScancodeMap, PauseIsBreakOnlyWithCtrl)
 {
     constexpr int PAUSE = 72;
     EXPECT_EQ(pc_scan_code(PAUSE), 0);
-    EXPECT_EQ(pc_scan_code(PAUSE, true), SCAN_BREAK);
-    EXPECT_EQ(pc_scan_code(4, true), SCAN_A);
+    EXPECT_EQ(pc_scan_code(PAUSE, true), pc::SCAN_BREAK);
+    EXPECT_EQ(pc_scan_code(4, true), pc::SCAN_A);
 }
 
 TEST(SdlScancodeMap, NoTwoUsKeysShareAScanCode)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hosts/terminal/key_press.h"
-#include "hosts/terminal/scan_codes.h"
+#include "platform/keyboard_scan_codes.h"
 #include "hosts/terminal/terminal_input.h"
 
 namespace hosts {
@@ -43,68 +43,68 @@ TEST(TerminalInput, EachSequenceGivesItsKey)
 {
     const KeyCase cases[] = {
         // Plain characters on the US layout.
-        {"a", {SCAN_A, 0}},
-        {"Z", {SCAN_Z, S}},
-        {"7", {static_cast<uint16_t>(SCAN_1 + 6), 0}},
-        {"&", {static_cast<uint16_t>(SCAN_1 + 6), S}},
-        {"|", {SCAN_BACKSLASH, S}},
-        {" ", {SCAN_SPACE, 0}},
-        {"\r", {SCAN_ENTER, 0}},
-        {"\t", {SCAN_TAB, 0}},
-        {"\x7f", {SCAN_BACKSPACE, 0}},
-        {"\x08", {SCAN_BACKSPACE, 0}},
+        {"a", {pc::SCAN_A, 0}},
+        {"Z", {pc::SCAN_Z, S}},
+        {"7", {static_cast<uint16_t>(pc::SCAN_1 + 6), 0}},
+        {"&", {static_cast<uint16_t>(pc::SCAN_1 + 6), S}},
+        {"|", {pc::SCAN_BACKSLASH, S}},
+        {" ", {pc::SCAN_SPACE, 0}},
+        {"\r", {pc::SCAN_ENTER, 0}},
+        {"\t", {pc::SCAN_TAB, 0}},
+        {"\x7f", {pc::SCAN_BACKSPACE, 0}},
+        {"\x08", {pc::SCAN_BACKSPACE, 0}},
         // Control bytes are the Ctrl combinations that type them.
-        {"\x01", {SCAN_A, C}},
-        {"\x18", {SCAN_X, C}},
-        {"\x03", {SCAN_C, C}},
-        {std::string_view("\0", 1).data(), {SCAN_SPACE, C}},
+        {"\x01", {pc::SCAN_A, C}},
+        {"\x18", {pc::SCAN_X, C}},
+        {"\x03", {pc::SCAN_C, C}},
+        {std::string_view("\0", 1).data(), {pc::SCAN_SPACE, C}},
         // Alt as an Esc prefix.
-        {"\x1bx", {SCAN_X, A}},
-        {"\x1bX", {SCAN_X, static_cast<uint8_t>(A | S)}},
-        {"\x1b" "1", {SCAN_1, A}},
-        {"\x1b\x7f", {SCAN_BACKSPACE, A}},
+        {"\x1bx", {pc::SCAN_X, A}},
+        {"\x1bX", {pc::SCAN_X, static_cast<uint8_t>(A | S)}},
+        {"\x1b" "1", {pc::SCAN_1, A}},
+        {"\x1b\x7f", {pc::SCAN_BACKSPACE, A}},
         // Cursor keys, normal and application mode, with modifiers.
-        {"\x1b[A", {SCAN_UP, 0}},
-        {"\x1bOB", {SCAN_DOWN, 0}},
-        {"\x1b[1;5C", {SCAN_RIGHT, C}},
-        {"\x1b[1;2D", {SCAN_LEFT, S}},
-        {"\x1b[1;3A", {SCAN_UP, A}},
-        {"\x1b\x1b[D", {SCAN_LEFT, A}},
-        {"\x1b[H", {SCAN_HOME, 0}},
-        {"\x1b[F", {SCAN_END, 0}},
-        {"\x1bOH", {SCAN_HOME, 0}},
+        {"\x1b[A", {pc::SCAN_UP, 0}},
+        {"\x1bOB", {pc::SCAN_DOWN, 0}},
+        {"\x1b[1;5C", {pc::SCAN_RIGHT, C}},
+        {"\x1b[1;2D", {pc::SCAN_LEFT, S}},
+        {"\x1b[1;3A", {pc::SCAN_UP, A}},
+        {"\x1b\x1b[D", {pc::SCAN_LEFT, A}},
+        {"\x1b[H", {pc::SCAN_HOME, 0}},
+        {"\x1b[F", {pc::SCAN_END, 0}},
+        {"\x1bOH", {pc::SCAN_HOME, 0}},
         // The editing block in VT220 form, rxvt's Home/End, with modifiers.
-        {"\x1b[1~", {SCAN_HOME, 0}},
-        {"\x1b[2~", {SCAN_INSERT, 0}},
-        {"\x1b[3~", {SCAN_DELETE, 0}},
-        {"\x1b[4~", {SCAN_END, 0}},
-        {"\x1b[5~", {SCAN_PAGE_UP, 0}},
-        {"\x1b[6~", {SCAN_PAGE_DOWN, 0}},
-        {"\x1b[7~", {SCAN_HOME, 0}},
-        {"\x1b[8~", {SCAN_END, 0}},
-        {"\x1b[2;5~", {SCAN_INSERT, C}},
-        {"\x1b[3;2~", {SCAN_DELETE, S}},
-        {"\x1b[6;5~", {SCAN_PAGE_DOWN, C}},
+        {"\x1b[1~", {pc::SCAN_HOME, 0}},
+        {"\x1b[2~", {pc::SCAN_INSERT, 0}},
+        {"\x1b[3~", {pc::SCAN_DELETE, 0}},
+        {"\x1b[4~", {pc::SCAN_END, 0}},
+        {"\x1b[5~", {pc::SCAN_PAGE_UP, 0}},
+        {"\x1b[6~", {pc::SCAN_PAGE_DOWN, 0}},
+        {"\x1b[7~", {pc::SCAN_HOME, 0}},
+        {"\x1b[8~", {pc::SCAN_END, 0}},
+        {"\x1b[2;5~", {pc::SCAN_INSERT, C}},
+        {"\x1b[3;2~", {pc::SCAN_DELETE, S}},
+        {"\x1b[6;5~", {pc::SCAN_PAGE_DOWN, C}},
         // Function keys in every common form.
-        {"\x1bOP", {SCAN_F1, 0}},
-        {"\x1bOS", {static_cast<uint16_t>(SCAN_F1 + 3), 0}},
-        {"\x1b[1;2P", {SCAN_F1, S}},
-        {"\x1b[11~", {SCAN_F1, 0}},
-        {"\x1b[15~", {static_cast<uint16_t>(SCAN_F1 + 4), 0}},
-        {"\x1b[17~", {static_cast<uint16_t>(SCAN_F1 + 5), 0}},
-        {"\x1b[21~", {SCAN_F10, 0}},
-        {"\x1b[21;3~", {SCAN_F10, A}},
-        {"\x1b[15;5~", {static_cast<uint16_t>(SCAN_F1 + 4), C}},
-        {"\x1b[23~", {SCAN_F11, 0}},
-        {"\x1b[24~", {SCAN_F12, 0}},
-        {"\x1b[[A", {SCAN_F1, 0}},
-        {"\x1b[[E", {static_cast<uint16_t>(SCAN_F1 + 4), 0}},
-        {"\x1b[Z", {SCAN_TAB, S}},
+        {"\x1bOP", {pc::SCAN_F1, 0}},
+        {"\x1bOS", {pc::function_key_scan(4), 0}},
+        {"\x1b[1;2P", {pc::SCAN_F1, S}},
+        {"\x1b[11~", {pc::SCAN_F1, 0}},
+        {"\x1b[15~", {pc::function_key_scan(5), 0}},
+        {"\x1b[17~", {pc::function_key_scan(6), 0}},
+        {"\x1b[21~", {pc::SCAN_F10, 0}},
+        {"\x1b[21;3~", {pc::SCAN_F10, A}},
+        {"\x1b[15;5~", {pc::function_key_scan(5), C}},
+        {"\x1b[23~", {pc::SCAN_F11, 0}},
+        {"\x1b[24~", {pc::SCAN_F12, 0}},
+        {"\x1b[[A", {pc::SCAN_F1, 0}},
+        {"\x1b[[E", {pc::function_key_scan(5), 0}},
+        {"\x1b[Z", {pc::SCAN_TAB, S}},
         // Extended key reports: modifyOtherKeys and CSI u.
-        {"\x1b[27;5;9~", {SCAN_TAB, C}},
-        {"\x1b[97;7u", {SCAN_A, static_cast<uint8_t>(A | C)}},
-        {"\x1b[13;5u", {SCAN_ENTER, C}},
-        {"\x1bOM", {SCAN_KP_ENTER, 0}},
+        {"\x1b[27;5;9~", {pc::SCAN_TAB, C}},
+        {"\x1b[97;7u", {pc::SCAN_A, static_cast<uint8_t>(A | C)}},
+        {"\x1b[13;5u", {pc::SCAN_ENTER, C}},
+        {"\x1bOM", {pc::SCAN_KEYPAD_ENTER, 0}},
     };
     for (const KeyCase& c : cases) {
         std::string_view bytes = c.bytes[0] == 0 ? std::string_view("\0", 1) : std::string_view(c.bytes);
@@ -124,7 +124,7 @@ TEST(TerminalInput, LoneEscWaitsForTheTimeout)
     EXPECT_TRUE(input.has_pending());
     input.flush(out);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].key, (KeyPress{SCAN_ESC, 0}));
+    EXPECT_EQ(out[0].key, (KeyPress{pc::SCAN_ESC, 0}));
     EXPECT_FALSE(input.has_pending());
 }
 
@@ -137,21 +137,21 @@ TEST(TerminalInput, SequenceSplitAcrossReadsIsJoined)
     EXPECT_TRUE(out.empty());
     input.feed("Cq", out);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].key, (KeyPress{SCAN_RIGHT, C}));
-    EXPECT_EQ(out[1].key, (KeyPress{SCAN_Q, 0}));
+    EXPECT_EQ(out[0].key, (KeyPress{pc::SCAN_RIGHT, C}));
+    EXPECT_EQ(out[1].key, (KeyPress{pc::SCAN_Q, 0}));
 }
 
 TEST(TerminalInput, EscapesTypedInARowStayApart)
 {
     std::vector<KeyPress> got = keys("\x1b\x1b");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyPress{SCAN_ESC, 0}));
-    EXPECT_EQ(got[1], (KeyPress{SCAN_ESC, 0}));
+    EXPECT_EQ(got[0], (KeyPress{pc::SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyPress{pc::SCAN_ESC, 0}));
     // Esc then '[' with nothing after it was typed by hand.
     got = keys("\x1b[");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyPress{SCAN_ESC, 0}));
-    EXPECT_EQ(got[1], (KeyPress{SCAN_LEFT_BRACKET, 0}));
+    EXPECT_EQ(got[0], (KeyPress{pc::SCAN_ESC, 0}));
+    EXPECT_EQ(got[1], (KeyPress{pc::SCAN_LEFT_BRACKET, 0}));
 }
 
 TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
@@ -161,13 +161,13 @@ TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
     std::string noise = "\x1b[?1;2c" "\x1b[I" "\xc3\xa9" "\x1b[99~" "\x1b[12" "\x03";
     std::vector<KeyPress> got = keys(noise + "k");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], (KeyPress{SCAN_C, C}));
-    EXPECT_EQ(got[1], (KeyPress{SCAN_K, 0}));
+    EXPECT_EQ(got[0], (KeyPress{pc::SCAN_C, C}));
+    EXPECT_EQ(got[1], (KeyPress{pc::SCAN_K, 0}));
 
     std::string runaway = "\x1b[" + std::string(200, '1');
     got = keys(runaway + "~j");
     ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), (KeyPress{SCAN_J, 0}));
+    EXPECT_EQ(got.back(), (KeyPress{pc::SCAN_J, 0}));
 }
 
 TEST(TerminalInput, SgrMouseReportsPressDragAndRelease)
