@@ -1,4 +1,4 @@
-#include "hosts/terminal/host_program.h"
+#include "hosts/common/host_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>

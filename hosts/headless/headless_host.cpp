@@ -1,59 +1,19 @@
 #include "hosts/headless/headless_host.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "hosts/common/host_program.h"
 #include "platform/machine.h"
-
-extern char** environ;
 
 namespace hosts {
 
 namespace {
 
 constexpr int MAX_SLEEP_MS = 10;
-
-// Runs `path` with stdin from /dev/null and waits for it: 128 + the signal
-// when one ended it, -1 when it could not start.
-int spawn_and_wait(const std::string& path, const std::vector<std::string>& args)
-{
-    std::vector<std::string> storage;
-    storage.push_back(path);
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return -1;
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
-}
 
 } // namespace
 
@@ -77,8 +37,9 @@ void HeadlessHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 
 int HeadlessHost::run_host_program(pc::Machine&, const std::string& path, const std::vector<std::string>& args)
 {
+    // Nobody can type to the program here: it reads an empty input.
     std::fflush(nullptr);
-    return spawn_and_wait(path, args);
+    return hosts::run_host_program(path, args, ChildInput::NONE);
 }
 
 // When the program ends before the script does, checks still to come

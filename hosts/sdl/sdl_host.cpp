@@ -3,15 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "hosts/common/host_clock.h"
+#include "hosts/common/host_program.h"
 #include "hosts/sdl/pointer_overlay.h"
 #include "hosts/sdl/scancode_map.h"
 #include "hosts/sdl/sdl_window.h"
-#include "hosts/terminal/host_program.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -27,12 +27,6 @@ constexpr uint64_t TITLE_NOTICE_MS = 3000;
 constexpr int SCANCODE_RETURN = 40;
 constexpr int SCANCODE_KP_ENTER = 88;
 constexpr int MAX_SCREENSHOTS = 9999;
-
-uint64_t now_ms()
-{
-    using namespace std::chrono;
-    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 } // namespace
 
@@ -67,11 +61,8 @@ SdlHost::~SdlHost() = default;
 
 bool SdlHost::start(const LaunchOptions& options, std::string& error)
 {
-    if (!options.script_path.empty()) {
-        if (!script_.load_file(options.script_path, error))
-            return false;
-        script_running_ = true;
-    }
+    if (!script_.load(options.script_path, error))
+        return false;
     if (!window_->open(WINDOW_TITLE, error))
         return false;
     refresh_ms_ = window_->refresh_interval_ms();
@@ -80,7 +71,8 @@ bool SdlHost::start(const LaunchOptions& options, std::string& error)
 
 void SdlHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 {
-    if (script_running_ && run_script(machine)) {
+    if (script_.step(machine)) {
+        present(machine, false);
         pump(machine);
         return;
     }
@@ -90,7 +82,7 @@ void SdlHost::wait_for_input(pc::Machine& machine, int timeout_ms)
     // Sleep in the window system until something happens, the held-back
     // frame or the next key repeat falls due, or the program's time is up.
     // The wait looks at the queue first, so waiting input is taken at once.
-    uint64_t now = now_ms();
+    uint64_t now = host_now_ms();
     int wait = timeout_ms;
     if (dirty_) {
         uint64_t due = last_present_ms_ + uint64_t(refresh_ms_);
@@ -117,30 +109,13 @@ void SdlHost::service(pc::Machine& machine)
     present(machine, false);
 }
 
-bool SdlHost::run_script(pc::Machine& machine)
-{
-    switch (script_.step(machine)) {
-    case ScriptProgress::RUN_PROGRAM:
-        present(machine, false);
-        return true;
-    case ScriptProgress::WAITING:
-        return false;
-    case ScriptProgress::QUIT:
-        machine.power_off(script_.exit_code());
-    case ScriptProgress::FINISHED:
-        script_running_ = false;
-        return false;
-    }
-    return false;
-}
-
 bool SdlHost::pump(pc::Machine& machine)
 {
     bool fed = false;
     WindowEvent event;
     while (window_->poll(event))
         fed = handle(machine, event) || fed;
-    if (title_reset_ms_ != 0 && now_ms() >= title_reset_ms_) {
+    if (title_reset_ms_ != 0 && host_now_ms() >= title_reset_ms_) {
         window_->set_title(WINDOW_TITLE);
         title_reset_ms_ = 0;
     }
@@ -220,13 +195,13 @@ bool SdlHost::handle_key(pc::Machine& machine, const WindowEvent& event)
         return false;
     pressed = scan;
     machine.keyboard().host_key(scan, true);
-    typematic_.press(scan, now_ms());
+    typematic_.press(scan, host_now_ms());
     return true;
 }
 
 void SdlHost::repeat_keys(pc::Machine& machine)
 {
-    int due = typematic_.take_due(now_ms());
+    int due = typematic_.take_due(host_now_ms());
     for (int i = 0; i < due; ++i)
         machine.keyboard().host_key(typematic_.key(), true);
 }
@@ -252,7 +227,7 @@ void SdlHost::present(pc::Machine& machine, bool now)
         std::memcpy(pointer_state_, pointer, sizeof pointer);
         dirty_ = true;
     }
-    uint64_t t = now_ms();
+    uint64_t t = host_now_ms();
     if (!dirty_ || (!now && t - last_present_ms_ < uint64_t(refresh_ms_)))
         return;
     int w = vga.frame_width();
@@ -279,7 +254,7 @@ void SdlHost::take_screenshot(pc::Machine& machine)
         notice = "screenshot not saved";
     std::fprintf(stderr, "codemo: %s\n", notice.c_str());
     window_->set_title(std::string(WINDOW_TITLE) + " - " + notice);
-    title_reset_ms_ = now_ms() + TITLE_NOTICE_MS;
+    title_reset_ms_ = host_now_ms() + TITLE_NOTICE_MS;
 }
 
 int SdlHost::run_host_program(pc::Machine& machine, const std::string& path, const std::vector<std::string>& args)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/common/launcher.h"
-#include "hosts/common/script.h"
+#include "hosts/common/interactive_script.h"
 #include "hosts/sdl/typematic.h"
 #include "platform/host.h"
 
@@ -52,11 +52,9 @@ private:
     void release_keys(pc::Machine& machine);
     void present(pc::Machine& machine, bool now);
     void take_screenshot(pc::Machine& machine);
-    bool run_script(pc::Machine& machine);
 
     std::unique_ptr<SdlWindow> window_;
-    ScriptRunner script_;
-    bool script_running_ = false;
+    InteractiveScript script_;
 
     // What each window key (by position) pressed on the PC, so that its
     // release lets go of exactly that; KEY_SWALLOWED for keys kept from the PC.

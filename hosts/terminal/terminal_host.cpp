@@ -1,12 +1,12 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/terminal/host_program.h"
+#include "hosts/common/host_clock.h"
+#include "hosts/common/host_program.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_scan_codes.h"
@@ -27,12 +27,6 @@ constexpr uint64_t PRESENT_INTERVAL_MS = 33;
 constexpr uint64_t ESCAPE_TIMEOUT_MS = 40;
 // Keys are handed over while the BIOS buffer has fewer than this many.
 constexpr int KEY_BUFFER_ROOM = 8;
-
-uint64_t now_ms()
-{
-    using namespace std::chrono;
-    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // Keys waiting in the BIOS's ring of sixteen words.
 int keys_buffered()
@@ -73,11 +67,8 @@ TerminalHost::~TerminalHost()
 
 bool TerminalHost::start(const LaunchOptions& options, std::string& error)
 {
-    if (!options.script_path.empty()) {
-        if (!script_.load_file(options.script_path, error))
-            return false;
-        script_running_ = true;
-    }
+    if (!script_.load(options.script_path, error))
+        return false;
     if (!session_.enter()) {
         error = "the terminal host needs a terminal on standard input and output (try --host=headless)";
         return false;
@@ -88,8 +79,10 @@ bool TerminalHost::start(const LaunchOptions& options, std::string& error)
 
 void TerminalHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 {
-    if (script_running_ && run_script(machine))
+    if (script_.step(machine)) {
+        present(machine, false);
         return;
+    }
     read_terminal(machine, 0);
     if (deliver(machine)) {
         present(machine, false);
@@ -99,7 +92,7 @@ void TerminalHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 
     // Nothing for the program: sleep until input comes, the frame we are
     // holding back falls due, or the program's time is up.
-    uint64_t now = now_ms();
+    uint64_t now = host_now_ms();
     int wait = timeout_ms;
     if (dirty_) {
         uint64_t due = last_present_ms_ + PRESENT_INTERVAL_MS;
@@ -119,23 +112,6 @@ void TerminalHost::service(pc::Machine& machine)
     present(machine, false);
 }
 
-bool TerminalHost::run_script(pc::Machine& machine)
-{
-    switch (script_.step(machine)) {
-    case ScriptProgress::RUN_PROGRAM:
-        present(machine, false);
-        return true;
-    case ScriptProgress::WAITING:
-        return false;
-    case ScriptProgress::QUIT:
-        machine.power_off(script_.exit_code());
-    case ScriptProgress::FINISHED:
-        script_running_ = false;
-        return false;
-    }
-    return false;
-}
-
 void TerminalHost::read_terminal(pc::Machine& machine, int timeout_ms)
 {
     std::string bytes;
@@ -144,7 +120,7 @@ void TerminalHost::read_terminal(pc::Machine& machine, int timeout_ms)
         session_.leave();
         machine.power_off(1);
     }
-    uint64_t now = now_ms();
+    uint64_t now = host_now_ms();
     parsed_.clear();
     if (!bytes.empty()) {
         input_.feed(bytes, parsed_);
@@ -219,7 +195,7 @@ void TerminalHost::present(pc::Machine& machine, bool now)
         std::memcpy(cursor_state_, cursor, sizeof cursor);
         dirty_ = true;
     }
-    uint64_t t = now_ms();
+    uint64_t t = host_now_ms();
     if (!dirty_ || (!now && t - last_present_ms_ < PRESENT_INTERVAL_MS))
         return;
     output_.clear();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/common/launcher.h"
-#include "hosts/common/script.h"
+#include "hosts/common/interactive_script.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
@@ -47,7 +47,6 @@ private:
     void deliver_key(pc::Machine& machine, const KeyPress& key);
     void deliver_mouse(pc::Machine& machine, const MouseReport& mouse);
     void present(pc::Machine& machine, bool now);
-    bool run_script(pc::Machine& machine);
 
     TerminalSession session_;
     TerminalInput input_;
@@ -57,8 +56,7 @@ private:
     std::string output_;
     std::vector<uint8_t> changed_lines_;
 
-    ScriptRunner script_;
-    bool script_running_ = false;
+    InteractiveScript script_;
 
     bool dirty_ = true;
     int columns_ = 80;
