@@ -41,22 +41,7 @@ constexpr std::array<char32_t, 256> CODE_POINTS = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
-// Code page 437 needs no more than three bytes per character.
-void put_utf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The UTF-8 forms, built once: at most three bytes each.
+// The UTF-8 forms, built once: code page 437 needs at most three bytes each.
 struct Utf8Table {
     std::array<std::array<char, 4>, 256> bytes{};
     std::array<uint8_t, 256> lengths{};
@@ -65,7 +50,7 @@ struct Utf8Table {
     {
         for (int i = 0; i < 256; ++i) {
             std::string s;
-            put_utf8(s, CODE_POINTS[static_cast<size_t>(i)]);
+            append_utf8(s, CODE_POINTS[static_cast<size_t>(i)]);
             lengths[static_cast<size_t>(i)] = static_cast<uint8_t>(s.size());
             for (size_t k = 0; k < s.size(); ++k)
                 bytes[static_cast<size_t>(i)][k] = s[k];
@@ -80,6 +65,27 @@ const Utf8Table& utf8_table()
 }
 
 } // namespace
+
+void append_utf8(std::string& out, char32_t cp)
+{
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 char32_t cp437_code_point(uint8_t ch)
 {

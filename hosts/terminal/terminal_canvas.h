@@ -26,9 +26,6 @@ struct TermCell {
 // (0 black, 1 blue, ... 14 yellow, 15 white).
 int nearest_pc_colour(uint32_t rgb);
 
-// Appends `cp` as UTF-8; a code point outside Unicode becomes U+FFFD.
-void append_utf8(std::string& out, char32_t cp);
-
 class TerminalCanvas {
 public:
     explicit TerminalCanvas(ColourDepth depth = ColourDepth::ANSI16) : depth_(depth) {}

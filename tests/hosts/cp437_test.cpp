@@ -34,4 +34,15 @@ TEST(Cp437, EveryCodeButZeroHasItsOwnCharacter)
     EXPECT_EQ(hosts::cp437_string_to_utf8("\xDA\xC4\xBF"), "\u250C\u2500\u2510");
 }
 
+TEST(AppendUtf8, EncodesEveryLength)
+{
+    std::string out;
+    hosts::append_utf8(out, U'A');
+    hosts::append_utf8(out, U'\u00e9');
+    hosts::append_utf8(out, U'\u2588');
+    hosts::append_utf8(out, U'\U0001FB00');
+    hosts::append_utf8(out, char32_t(0x110000));
+    EXPECT_EQ(out, "A\xc3\xa9\xe2\x96\x88\xf0\x9f\xac\x80\xef\xbf\xbd");
+}
+
 } // namespace

@@ -134,16 +134,5 @@ TEST(TerminalCanvas, CursorIsShownOnlyInsideAndOnlyWhenItChanges)
     EXPECT_EQ(out, "\x1b[?25l");
 }
 
-TEST(AppendUtf8, EncodesEveryLength)
-{
-    std::string out;
-    append_utf8(out, U'A');
-    append_utf8(out, U'\u00e9');
-    append_utf8(out, U'\u2588');
-    append_utf8(out, U'\U0001FB00');
-    append_utf8(out, char32_t(0x110000));
-    EXPECT_EQ(out, "A\xc3\xa9\xe2\x96\x88\xf0\x9f\xac\x80\xef\xbf\xbd");
-}
-
 } // namespace
 } // namespace hosts
