@@ -140,9 +140,9 @@ void DialogTest::end_step()
 
 uint16_t DialogTest::run(Dialog* d)
 {
-    uint16_t result = desktop->exec_view(d);
-    d->destroy();
-    return result;
+    if (!d->owner)
+        desktop->insert(d);
+    return desktop->exec_view(d);
 }
 
 void DialogTest::run_script()

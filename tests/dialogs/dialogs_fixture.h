@@ -124,7 +124,8 @@ protected:
     }
     // Ends the modal dialog with a command nothing else uses.
     void end_step();
-    // Runs `d` modally on the desktop through the script and destroys it.
+    // Runs `d` modally on the desktop through the script. It stays on the
+    // desktop for the test to look at, and goes with the application.
     uint16_t run(Dialog* d);
     // Routes the application's events until the script is done.
     void run_script();
