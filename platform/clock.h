@@ -13,6 +13,14 @@ namespace pc {
 inline constexpr uint64_t PIT_HZ = 1193182;
 inline constexpr uint64_t PIT_CYCLES_PER_TICK = 65536;  // one BIOS tick: IRQ 0 at about 18.2065 Hz
 
+// Whole milliseconds from `cycles` until the next tick is due, rounded up so
+// that a wait of that long always sees the tick: 1 to 55.
+constexpr int ms_until_next_tick(uint64_t cycles)
+{
+    uint64_t left = PIT_CYCLES_PER_TICK - cycles % PIT_CYCLES_PER_TICK;
+    return static_cast<int>((left * 1000 + PIT_HZ - 1) / PIT_HZ);
+}
+
 class Clock {
 public:
     explicit Clock(ClockKind kind);

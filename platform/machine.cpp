@@ -212,6 +212,18 @@ void Machine::service_host()
     host_->service(*this);
 }
 
+int Machine::idle_timeout_ms() const
+{
+    if (clock_.kind() != ClockKind::REAL)
+        return IDLE_VIRTUAL_MS;
+    return ms_until_next_tick(clock_.cycles());
+}
+
+void Machine::idle()
+{
+    idle(idle_timeout_ms());
+}
+
 void Machine::idle(int timeout_ms)
 {
     interrupt_point();

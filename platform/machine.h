@@ -44,6 +44,8 @@ inline constexpr uint16_t HANDLER_SLOT_SIZE = 16;
 inline constexpr uint16_t HANDLER_ENTRY_OFFSET = 8;
 inline constexpr int MAX_HANDLERS = 1024;
 
+inline constexpr int IDLE_VIRTUAL_MS = 10;
+
 class Machine {
 public:
     using Handler = std::function<void(Regs&)>;
@@ -95,8 +97,14 @@ public:
     bool irq_pending() const { return !pending_irqs_.empty(); }
 
     // The program polled for input and found nothing: let the host feed the
-    // machine or wait for the user, then deliver what arrived.
-    void idle(int timeout_ms = 10);
+    // machine or wait for the user, then deliver what arrived. Without a
+    // timeout the host may wait until the next timer tick is due, when the
+    // program has something new to see anyway.
+    void idle();
+    void idle(int timeout_ms);
+    // That wait: until the next tick on a real clock. A virtual clock stands
+    // still while the host waits, so there it is a fixed IDLE_VIRTUAL_MS.
+    int idle_timeout_ms() const;
 
     // Switch off: the host learns the exit code, then the process ends.
     [[noreturn]] void power_off(int exit_code);

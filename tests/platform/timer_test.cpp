@@ -92,4 +92,44 @@ TEST_F(TimerTest, RealClockStartsAtTheTimeOfDay)
     EXPECT_LT(peek32(BDA_TICK_COUNTER), TICKS_PER_DAY);
 }
 
+// An idle poll lets the host sleep until the next tick is due and no
+// longer; the rounding is up, so the sleep never ends just before it.
+TEST(TimerIdle, TheWaitEndsWhenTheNextTickIsDue)
+{
+    struct Case {
+        uint64_t cycles;
+        int ms;
+    };
+    constexpr Case CASES[] = {
+        {0, 55},
+        {PIT_CYCLES_PER_TICK - 1, 1},
+        {PIT_CYCLES_PER_TICK, 55},
+        {PIT_CYCLES_PER_TICK / 2, 28},
+        {3 * PIT_CYCLES_PER_TICK + 60000, 5},
+    };
+    for (const Case& c : CASES)
+        EXPECT_EQ(ms_until_next_tick(c.cycles), c.ms) << c.cycles;
+}
+
+TEST_F(TimerTest, AnIdleKeyPollWaitsForTheNextTickOnARealClock)
+{
+    // Virtual time stands still while the host waits: the wait stays short.
+    EXPECT_FALSE(key_waiting());
+    EXPECT_EQ(host().last_timeout_ms, IDLE_VIRTUAL_MS);
+
+    MachineConfig config = support::test_config();
+    config.clock = ClockKind::REAL;
+    restart(config);
+    // The clock runs on meanwhile: the wait lies between what was left
+    // before the poll and after it (or the next tick came in between).
+    int before = ms_until_next_tick(machine().clock().cycles());
+    EXPECT_FALSE(key_waiting());
+    int after = ms_until_next_tick(machine().clock().cycles());
+    int wait = host().last_timeout_ms;
+    if (after <= before)
+        EXPECT_TRUE(wait >= after && wait <= before) << wait << " not in " << after << ".." << before;
+    else
+        EXPECT_TRUE(wait <= before || wait >= after) << wait;
+}
+
 } // namespace

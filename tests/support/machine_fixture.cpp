@@ -13,9 +13,10 @@ namespace {
 constexpr int MAX_IDLE_WAITS = 100000;
 }
 
-void TestHost::wait_for_input(pc::Machine& machine, int)
+void TestHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 {
     ++wait_calls;
+    last_timeout_ms = timeout_ms;
     if (on_wait) {
         on_wait(machine);
         return;

@@ -22,6 +22,7 @@ public:
 
     std::function<void(pc::Machine&)> on_wait;
     int wait_calls = 0;
+    int last_timeout_ms = -1;  // what the machine allowed the last wait
 };
 
 pc::MachineConfig test_config();  // the defaults with a virtual clock
