@@ -137,6 +137,33 @@ TEST(DemoScenario, RightButtonPressesAreIgnored)
     run.expect_dump("left.txt", "system_menu.txt");
 }
 
+TEST(DemoScenario, EgaAndVgaBothShowTheDesktopAndOtherAdaptersStop)
+{
+    struct Case {
+        const char* adapter;
+        int exit_code;
+        size_t rows;   // 0: the program stops before the desktop
+    };
+    const Case cases[] = {
+        {"vga", 0, 30},
+        {"ega", 0, 25},
+        {"cga", 255, 0},
+        {"mda", 255, 0},
+    };
+    for (const Case& c : cases) {
+        CodemoRun run;
+        int code = run.run(std::string(TO_DESKTOP) + "dump desktop.txt\nkey Alt+X\n", "",
+                           std::string("--adapter=") + c.adapter);
+        EXPECT_EQ(code, c.exit_code) << c.adapter << run.errors();
+        std::vector<std::string> rows = run.text_rows("desktop.txt");
+        EXPECT_EQ(rows.size(), c.rows) << c.adapter;
+        if (c.rows > 0 && rows.size() == c.rows) {
+            expect_in_order(rows[0], {GLYPH_SYSTEM_MENU, "File", "Windows", "Options"});
+            expect_in_order(rows[c.rows - 1], {"F1 Help", "F3 Open", "Alt-F3 Close", "F5 Zoom"});
+        }
+    }
+}
+
 TEST(DemoScenario, HelpOptionExplainsTheOptions)
 {
     CodemoRun run;
