@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -120,20 +121,31 @@ uint16_t Dos::path_argument(const Regs& r, uint16_t seg, uint16_t off, LastPart 
     return reach_drive(out.drive, access);
 }
 
+// How much of `count` bytes at `offset` a host DTA of known size holds.
+size_t Dos::dta_room(size_t offset, size_t count) const
+{
+    if (dta_host_size_ == 0)
+        return count;
+    return offset >= dta_host_size_ ? 0 : std::min(count, dta_host_size_ - offset);
+}
+
 void Dos::write_dta(size_t offset, const void* data, size_t count)
 {
     if (dta_host_)
-        std::memcpy(dta_host_ + offset, data, count);
+        std::memcpy(dta_host_ + offset, data, dta_room(offset, count));
     else
         copy_to_image(dta_.linear() + static_cast<uint32_t>(offset), data, count);
 }
 
 void Dos::read_dta(size_t offset, void* data, size_t count) const
 {
-    if (dta_host_)
-        std::memcpy(data, dta_host_ + offset, count);
-    else
+    if (dta_host_) {
+        size_t room = dta_room(offset, count);
+        std::memcpy(data, dta_host_ + offset, room);
+        std::memset(static_cast<uint8_t*>(data) + room, 0, count - room);
+    } else {
         copy_from_image(data, dta_.linear() + static_cast<uint32_t>(offset), count);
+    }
 }
 
 void Dos::int21(Regs& r)
@@ -169,6 +181,7 @@ void Dos::int21(Regs& r)
         break;
     case 0x1A: // set the disk transfer area
         dta_host_ = static_cast<uint8_t*>(r.host_buffer);
+        dta_host_size_ = r.host_buffer ? r.host_buffer_size : 0;
         dta_ = FarPtr{r.dx, r.ds};
         break;
     case 0x25: // set interrupt vector
@@ -187,6 +200,7 @@ void Dos::int21(Regs& r)
         r.es = dta_host_ ? 0 : dta_.seg;
         r.bx = dta_host_ ? 0 : dta_.off;
         r.host_buffer = dta_host_;
+        r.host_buffer_size = dta_host_size_;
         break;
     case 0x30: // version
         version(r);
@@ -311,9 +325,11 @@ void Dos::console_function(Regs& r)
         r.set_al(c);
         break;
     case 0x09: {
+        // A string without its '$' ends with the segment (or the buffer).
         std::string text;
-        for (uint32_t at = linear(r.ds, r.dx), n = 0; n < 0x10000; ++n) {
-            char ch = static_cast<char>(peek8(at + n));
+        size_t room = caller_room(r, 0x10000);
+        for (size_t n = 0; n < room; ++n) {
+            char ch = static_cast<char>(caller_byte(r, r.ds, r.dx, n));
             if (ch == '$')
                 break;
             text += ch;
@@ -327,8 +343,13 @@ void Dos::console_function(Regs& r)
         copy_from_caller(r, r.ds, r.dx, header, 1);
         if (header[0] == 0)
             break;
+        // The buffer holds its two counts, the characters and the CR.
+        size_t room = caller_room(r, size_t{header[0]} + 2);
+        if (room < 3)
+            break;
+        size_t limit = std::min<size_t>(header[0], room - 2);
         std::string line;
-        console_.read_line(size_t{header[0]} - 1, line);
+        console_.read_line(limit - 1, line);
         std::string record(2, '\0');
         record[0] = static_cast<char>(header[0]);
         record[1] = static_cast<char>(line.size());

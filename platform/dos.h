@@ -4,7 +4,8 @@
 // program: memory chain, environment, PSP and command tail.
 //
 // Where a function takes a string or buffer (DS:DX, DS:SI, ES:DI), a caller
-// whose data is in host memory passes it in `Regs::host_buffer` instead. For
+// whose data is in host memory passes it in `Regs::host_buffer` instead, and
+// its size in `host_buffer_size`: no function reads or writes past that. For
 // rename (0x56) that buffer holds the old name, its zero, then the new name.
 // A DTA set from a host buffer (0x1A) must outlive the searches that use it.
 #pragma once
@@ -84,6 +85,7 @@ private:
     void free_memory(Regs& r);
     void resize_memory(Regs& r);
     void console_function(Regs& r);
+    size_t dta_room(size_t offset, size_t count) const;
 
     Machine& machine_;
     DriveMap drives_;
@@ -97,6 +99,7 @@ private:
     bool verify_ = false;
     FarPtr dta_;
     uint8_t* dta_host_ = nullptr;
+    size_t dta_host_size_ = 0;   // 0: the caller did not say
 };
 
 } // namespace pc

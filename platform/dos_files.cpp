@@ -175,7 +175,8 @@ void DosFiles::read(Regs& r)
         return;
     if (f->device == Device::NONE && f->access == ACCESS_WRITE)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    std::vector<uint8_t> data(r.cx);
+    // Never more than the caller's buffer holds: the rest stays in the file.
+    std::vector<uint8_t> data(caller_room(r, r.cx));
     size_t got = 0;
     if (f->device == Device::CONSOLE) {
         got = dos_.console().read_cooked(data.data(), data.size());
@@ -203,12 +204,12 @@ void DosFiles::write(Regs& r)
         return;
     if (f->device == Device::NONE && f->access == ACCESS_READ)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    std::vector<uint8_t> data(r.cx);
+    std::vector<uint8_t> data(caller_room(r, r.cx));
     copy_from_caller(r, r.ds, r.dx, data.data(), data.size());
     if (f->device == Device::CONSOLE)
         dos_.console().write(data.data(), data.size());
     if (f->device != Device::NONE) {
-        r.ax = r.cx;
+        r.ax = static_cast<uint16_t>(data.size());
         return dos_succeed(r);
     }
     f->written = true;
@@ -388,8 +389,15 @@ void DosFiles::rename(Regs& r)
         return dos_fail(r, err);
     Regs second = r;
     if (r.host_buffer) {
+        // The new name follows the old one's zero, inside the same buffer.
         char* old_name = static_cast<char*>(r.host_buffer);
-        second.host_buffer = old_name + std::strlen(old_name) + 1;
+        size_t used = strnlen(old_name, caller_room(r, DOS_MAX_PATH + 1)) + 1;
+        second.host_buffer = old_name + used;
+        if (r.host_buffer_size != 0) {
+            if (used >= r.host_buffer_size)
+                return dos_fail(r, DOSERR_PATH_NOT_FOUND);
+            second.host_buffer_size = r.host_buffer_size - used;
+        }
     }
     DosPath to;
     if (uint16_t err = dos_.path_argument(second, r.es, r.di, LastPart::NAME, DriveAccess::WRITE, to))

@@ -1,9 +1,11 @@
 // The register set that travels with a software interrupt or a far call.
 // Pointer-carrying pairs (DS:DX, ES:BX, ES:DI) are far addresses into the
 // memory image; a caller whose buffer is a host array passes it in
-// `host_buffer` instead, and services that take a buffer honour it.
+// `host_buffer` instead, with its size, and services that take a buffer
+// honour both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -24,6 +26,10 @@ struct Regs {
     uint16_t es = 0;
     uint16_t flags = 0;
     void* host_buffer = nullptr;
+    // The host buffer's size in bytes. A service never goes past it; 0
+    // means the caller did not say, and the buffer is taken to be as
+    // large as the call needs.
+    size_t host_buffer_size = 0;
 
     uint8_t al() const { return static_cast<uint8_t>(ax); }
     uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/bios_data.h"
+#include "platform/caller_memory.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/rom_fonts.h"
@@ -51,25 +52,6 @@ bool adapter_has_mode(AdapterKind adapter, uint8_t mode)
 FarPtr rom_font_pointer(int height)
 {
     return FarPtr{rom_font(height).rom_offset, ROM_SEGMENT};
-}
-
-// Reads or writes `count` bytes of a caller's table at ES:DX (or its host buffer).
-void copy_from_caller(const Regs& r, uint16_t offset, uint8_t* to, size_t count)
-{
-    if (r.host_buffer) {
-        const auto* from = static_cast<const uint8_t*>(r.host_buffer);
-        std::copy(from, from + count, to);
-    } else {
-        copy_from_image(to, linear(r.es, offset), count);
-    }
-}
-
-void copy_to_caller(const Regs& r, uint16_t offset, const uint8_t* from, size_t count)
-{
-    if (r.host_buffer)
-        std::copy(from, from + count, static_cast<uint8_t*>(r.host_buffer));
-    else
-        copy_to_image(linear(r.es, offset), from, count);
 }
 }
 
@@ -319,11 +301,13 @@ void VideoBios::palette_service(Regs& r)
         vga_.set_attr(ATTR_OVERSCAN, r.bh());
         break;
     case 0x02: { // all sixteen and the overscan from ES:DX
+        // A short host table sets what it holds and no more.
         std::array<uint8_t, 17> table{};
-        copy_from_caller(r, r.dx, table.data(), table.size());
-        for (uint8_t i = 0; i < 16; ++i)
+        size_t got = copy_from_caller(r, r.es, r.dx, table.data(), table.size());
+        for (uint8_t i = 0; i < 16 && i < got; ++i)
             vga_.set_attr(i, table[i]);
-        vga_.set_attr(ATTR_OVERSCAN, table[16]);
+        if (got == table.size())
+            vga_.set_attr(ATTR_OVERSCAN, table[16]);
         break;
     }
     case 0x03: { // BL = 0: bright backgrounds, 1: blinking
@@ -351,7 +335,7 @@ void VideoBios::palette_service(Regs& r)
         for (uint8_t i = 0; i < 16; ++i)
             table[i] = vga_.attr(i);
         table[16] = vga_.attr(ATTR_OVERSCAN);
-        copy_to_caller(r, r.dx, table.data(), table.size());
+        copy_to_caller(r, r.es, r.dx, table.data(), table.size());
         break;
     }
     case 0x10: // one DAC register: DH red, CH green, CL blue
@@ -363,7 +347,7 @@ void VideoBios::palette_service(Regs& r)
             break;
         size_t count = std::min<size_t>(r.cx, 256u - (r.bx & 0xFF));
         std::vector<uint8_t> table(count * 3);
-        copy_from_caller(r, r.dx, table.data(), table.size());
+        count = copy_from_caller(r, r.es, r.dx, table.data(), table.size()) / 3;
         for (size_t i = 0; i < count; ++i)
             vga_.set_dac(static_cast<uint8_t>(r.bx + i), table[i * 3], table[i * 3 + 1], table[i * 3 + 2]);
         break;
@@ -386,7 +370,7 @@ void VideoBios::palette_service(Regs& r)
             auto rgb = vga_.dac(static_cast<uint8_t>(r.bx + i));
             std::copy(rgb.begin(), rgb.end(), table.begin() + static_cast<std::ptrdiff_t>(i * 3));
         }
-        copy_to_caller(r, r.dx, table.data(), table.size());
+        copy_to_caller(r, r.es, r.dx, table.data(), table.size());
         break;
     }
     default:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bios_data.h"
+#include "platform/caller_memory.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/video_bios.h"
@@ -307,13 +308,15 @@ void VideoBios::write_string(Regs& r)
     const uint8_t page = r.bh() & 7, mode = r.al();
     const bool with_attributes = (mode & 2) != 0;
     const uint16_t saved = cursor_of(page);
-    const auto* host = static_cast<const uint8_t*>(r.host_buffer);
+    // The string wraps within its segment, and ends with the caller's buffer.
     auto byte_at = [&](size_t i) {
-        return host ? host[i] : peek8(linear(r.es, static_cast<uint16_t>(r.bp + i)));
+        return r.host_buffer ? caller_byte(r, 0, 0, i) : peek8(linear(r.es, static_cast<uint16_t>(r.bp + i)));
     };
+    const size_t step = with_attributes ? 2 : 1;
+    const size_t count = caller_room(r, size_t{r.cx} * step) / step;
     set_cursor_position(page, r.dh(), r.dl());
-    for (size_t i = 0; i < r.cx; ++i) {
-        uint8_t ch = byte_at(with_attributes ? i * 2 : i);
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t ch = byte_at(i * step);
         uint8_t attribute = with_attributes ? byte_at(i * 2 + 1) : r.bl();
         put_char(page, ch, attribute, true);
     }

@@ -100,6 +100,7 @@ protected:
         r.bx = static_cast<uint16_t>(handle);
         r.cx = count;
         r.host_buffer = buffer.data();
+        r.host_buffer_size = buffer.size();
         pc::int86(0x21, r);
         EXPECT_FALSE(r.carry()) << "read error " << r.ax;
         buffer.resize(r.carry() ? 0 : r.ax);
@@ -113,6 +114,7 @@ protected:
         r.bx = static_cast<uint16_t>(handle);
         r.cx = static_cast<uint16_t>(data.size());
         r.host_buffer = const_cast<char*>(data.data());
+        r.host_buffer_size = data.size();
         pc::int86(0x21, r);
         EXPECT_FALSE(r.carry()) << "write error " << r.ax;
         return r.ax;

@@ -404,6 +404,30 @@ TEST_F(VideoBiosTest, CharacterServices)
     EXPECT_EQ(video(0x0300).dx, 0x0502);
 }
 
+// Host tables and strings are taken as far as their stated size, no further.
+TEST_F(VideoBiosTest, HostBuffersAreReadNoFurtherThanTheirSize)
+{
+    const char text[] = {'O', 0x1F, 'K', 0x4E, 'X', 0x2F};
+    pc::Regs r;
+    r.ax = 0x1303;
+    r.cx = 3;
+    r.dx = 0x0500;
+    r.host_buffer = const_cast<char*>(text);
+    r.host_buffer_size = 4;
+    pc::int86(0x10, r);
+    EXPECT_EQ(row_text(5, 0, 3), "OK ");
+    EXPECT_EQ(video(0x0300).dx, 0x0502);
+
+    uint8_t palette[17] = {0x3F, 0x3F};
+    r = pc::Regs{};
+    r.ax = 0x1002;
+    r.host_buffer = palette;
+    r.host_buffer_size = 2;
+    pc::int86(0x10, r);
+    EXPECT_EQ(machine.vga().palette_rgb(1), 0xFFFFFFu);
+    EXPECT_EQ(machine.vga().palette_rgb(2), 0x00AA00u) << "the registers past the table keep their colours";
+}
+
 TEST_F(VideoBiosTest, GraphicsCharactersAndPixels)
 {
     video(0x0012);

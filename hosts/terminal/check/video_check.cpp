@@ -187,6 +187,7 @@ void dos_print(std::string_view text)
     r.bx = 1;
     r.cx = static_cast<uint16_t>(buffer.size());
     r.host_buffer = buffer.data();
+    r.host_buffer_size = buffer.size();
     pc::int86(0x21, r);
 }
 
@@ -205,6 +206,7 @@ int run_shell()
     r = pc::Regs{};
     r.ax = 0x4B00;
     r.host_buffer = shell.data();
+    r.host_buffer_size = shell.size() + 1;
     pc::int86(0x21, r);
     int code = r.carry() ? -1 : 0;
     if (code == 0) {
