@@ -159,10 +159,12 @@ int VideoBios::rows() const
     return ega_class_ ? peek8(BDA_VIDEO_ROWS) + 1 : 25;
 }
 
+// A height no character cell can have (the data area is the program's to
+// scribble on) gives way to the mode's own, so no loop runs wild on it.
 int VideoBios::char_height() const
 {
     int height = ega_class_ ? peek16(BDA_CHAR_HEIGHT) : 0;
-    return height > 0 ? height : vga_.display().char_height;
+    return height > 0 && height <= MAX_CHAR_HEIGHT ? height : vga_.display().char_height;
 }
 
 uint8_t VideoBios::active_page() const

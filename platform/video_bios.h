@@ -14,6 +14,9 @@ namespace pc {
 
 class Machine;
 
+// The tallest character cell of an EGA or VGA, in scan lines.
+inline constexpr int MAX_CHAR_HEIGHT = 32;
+
 // The modes this BIOS can set.
 struct VideoMode {
     uint8_t number = 0;

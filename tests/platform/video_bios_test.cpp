@@ -428,6 +428,21 @@ TEST_F(VideoBiosTest, HostBuffersAreReadNoFurtherThanTheirSize)
     EXPECT_EQ(machine.vga().palette_rgb(2), 0x00AA00u) << "the registers past the table keep their colours";
 }
 
+// The character height in the data area is the program's to overwrite;
+// one no cell can have gives way to the mode's font.
+TEST_F(VideoBiosTest, AnImpossibleCharacterHeightGivesWayToTheModes)
+{
+    video(0x0012);
+    pc::poke16(pc::BDA_CHAR_HEIGHT, 0xFFFF);
+    video(0x0200, 0, 0, 0x0100);
+    video(0x0900 | 'A', 0x000C, 1);
+    const uint8_t* glyph = pc::rom_font(16).glyph('A');
+    for (int line = 0; line < 16; ++line)
+        ASSERT_EQ(machine.vga().pixel(1, 16 + line), (glyph[line] & 0x40) ? 12 : 0) << line;
+    video(0x0601, 0x0700, 0, 0x1D4F);   // scroll the whole screen up a line
+    EXPECT_EQ(machine.vga().pixel(1, 1), (glyph[1] & 0x40) ? 12 : 0);
+}
+
 TEST_F(VideoBiosTest, GraphicsCharactersAndPixels)
 {
     video(0x0012);
