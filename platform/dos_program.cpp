@@ -84,8 +84,8 @@ void DosProgram::load()
     memory.add_block(program_paragraphs, PROGRAM_PSP_SEGMENT, program_name(dos_path_));
 
     const char* shell = std::getenv("SHELL");
-    write_environment({"PATH=" + directory_of(dos_path_),
-                       std::string("COMSPEC=") + (shell && *shell ? shell : SHELL_FALLBACK)});
+    shell_ = shell && *shell ? shell : SHELL_FALLBACK;
+    write_environment({"PATH=" + directory_of(dos_path_), "COMSPEC=" + shell_});
     write_psp(static_cast<uint16_t>(PROGRAM_PSP_SEGMENT + program_paragraphs));
 }
 
@@ -156,9 +156,12 @@ uint16_t DosProgram::host_program_path(const Regs& r, std::string& host)
         return DOSERR_PATH_NOT_FOUND;
     if (text.empty())
         return DOSERR_FILE_NOT_FOUND;
-    // A path that starts with a slash is the host's own (the default
-    // COMSPEC); anything else is a DOS path on a mounted drive.
+    // A path that starts with a slash is the host's own: only the shell
+    // named in COMSPEC, so a program cannot run what lies outside its
+    // drives. Anything else is a DOS path on a mounted drive.
     if (text.front() == '/') {
+        if (text != shell_)
+            return DOSERR_FILE_NOT_FOUND;
         struct stat st {};
         if (stat(text.c_str(), &st) != 0)
             return DOSERR_FILE_NOT_FOUND;

@@ -57,6 +57,7 @@ private:
 
     Dos& dos_;
     std::string dos_path_;
+    std::string shell_;   // the host's shell, as COMSPEC names it
     std::string tail_;
     uint16_t last_return_ = 0;
 };

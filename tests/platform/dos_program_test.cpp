@@ -166,7 +166,8 @@ TEST_F(ProgramTest, ExecuteRunsAHostProgramAndKeepsItsExitCode)
     // The default COMSPEC is a host path; words of the tail stay separate
     // arguments, never a shell command line.
     std::string script = (root_ / "tell.sh").string();
-    r = exec("/bin/sh", " " + script + " a;b  $(c)");
+    std::string shell = machine_->dos().program().environment("COMSPEC");
+    r = exec(shell.c_str(), " " + script + " a;b  $(c)");
     ASSERT_FALSE(r.carry()) << r.ax;
     EXPECT_EQ(dos(0x4D00).ax, 4);
     EXPECT_EQ(host_.ran_args, (std::vector<std::string>{script, "a;b", "$(c)"}));
@@ -174,6 +175,11 @@ TEST_F(ProgramTest, ExecuteRunsAHostProgramAndKeepsItsExitCode)
 
     EXPECT_EQ(exec("C:\\NOSUCH.SH", "").ax, pc::DOSERR_FILE_NOT_FOUND);
     EXPECT_EQ(exec("/nonexistent/shell", "").ax, pc::DOSERR_FILE_NOT_FOUND);
+    // No other host path runs: the program's reach ends with its drives.
+    std::string other = shell == "/bin/sh" ? "/bin/true" : "/bin/sh";
+    host_.ran_path.clear();
+    EXPECT_EQ(exec(other.c_str(), "").ax, pc::DOSERR_FILE_NOT_FOUND);
+    EXPECT_TRUE(host_.ran_path.empty());
     EXPECT_TRUE(machine_->dos().memory().is_intact()) << "the child's blocks are given back";
 }
 
