@@ -37,7 +37,7 @@ std::string usage(const std::string& name)
            "  --script=FILE                 run the input script FILE\n"
            "  --clock=virtual|real          time base (default real; virtual when headless)\n"
            "  --memory=KB                   conventional memory, 128 to 640 (default 640)\n"
-           "  --mount=D:DIR                 the host folder DIR as drive D: (repeatable)\n"
+           "  --mount=D:DIR                 the host folder DIR as drive D:, C: to Z: (repeatable)\n"
            "  --floppies=0|1|2              diskette drives (default 2)\n"
            "  --dos-version=2|5             the DOS version the program sees (default 5)\n"
            "  --help                        show this text\n"
@@ -179,6 +179,8 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
                 return bad_value("D:DIR");
             pc::Mount mount;
             mount.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+            if (mount.drive < 'C')
+                return fail(name, std::string("--mount: ") + mount.drive + ": is a diskette drive; folders go on C: to Z:");
             mount.host_dir = absolute_path(std::string(value.substr(2)));
             std::error_code ec;
             if (!std::filesystem::is_directory(mount.host_dir, ec))

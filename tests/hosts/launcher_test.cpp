@@ -90,6 +90,8 @@ TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
         {"--mount=C", "bad value for --mount"},
         {"--mount=1:/tmp", "bad value for --mount"},
         {"--mount=E:/no/such/folder/here", "is not a folder"},
+        {"--mount=a:/tmp", "A: is a diskette drive"},
+        {"--mount=B:/tmp", "B: is a diskette drive"},
         {"--frobnicate", "unknown option --frobnicate"},
         {"--help=me", "unknown option --help=me"},
     };
