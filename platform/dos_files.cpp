@@ -178,6 +178,10 @@ void DosFiles::read(Regs& r)
     // Never more than the caller's buffer holds: the rest stays in the file.
     std::vector<uint8_t> data(caller_room(r, r.cx));
     size_t got = 0;
+    if (data.empty()) {
+        r.ax = 0;
+        return dos_succeed(r);
+    }
     if (f->device == Device::CONSOLE) {
         got = dos_.console().read_cooked(data.data(), data.size());
     } else if (f->device == Device::NONE) {

@@ -175,6 +175,8 @@ TEST_F(FileTest, ConsoleInputIsCookedLines)
 {
     boot();
     type_keys({0x1E61, 0x3062, 0x0E08, 0x2E63, 0x1C0D, 0x2064, 0x1C0D});   // a b BS c Enter d Enter
+    EXPECT_EQ(read_handle(0, 0), "");
+    EXPECT_EQ(screen_, "") << "a read of nothing waits for no line";
     EXPECT_EQ(read_handle(0, 2), "ac");
     EXPECT_EQ(read_handle(0, 10), "\r\n");
     EXPECT_EQ(read_handle(0, 10), "d\r\n");
