@@ -43,9 +43,17 @@ uint16_t ViewGroup::exec_view(View* v)
     set_current(v, SELECT_ENTER);
     if (!saved_owner)
         insert(v);
+    // Every key of the run goes to v, so v has the focus for it even when
+    // this group is off the focus chain: a message box that the desktop
+    // runs while a menu holds the focus still answers Enter and Space.
+    bool lend_focus = !(state & STATE_FOCUSED) && !(v->state & STATE_FOCUSED);
+    if (lend_focus)
+        v->set_state(STATE_FOCUSED, true);
 
     uint16_t result = v->execute();
 
+    if (lend_focus && !(state & STATE_FOCUSED) && (v->state & STATE_FOCUSED))
+        v->set_state(STATE_FOCUSED, false);
     if (!saved_owner)
         remove(v);
     set_current(saved_current, SELECT_LEAVE);

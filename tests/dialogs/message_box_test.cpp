@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "app/menu.h"
+#include "app/menu_bar.h"
+#include "app/status_line.h"
 #include "core/format_text.h"
 #include "core/keys.h"
 #include "dialogs/button.h"
@@ -18,6 +21,7 @@ namespace corvane::testing {
 namespace {
 
 constexpr uint16_t KEY_ALT_N = 0x3100;
+constexpr uint16_t KEY_F2 = 0x3C00;
 
 class MessageBoxTest : public DialogTest {
 protected:
@@ -180,6 +184,60 @@ TEST_F(MessageBoxTest, FourButtonsInTheStandardBoxStartInsideTheFrame)
     });
     key_step(KEY_ESC);
     EXPECT_EQ(message_box("All four", nullptr, 0x0F00), CMD_CANCEL);
+}
+
+// A status line that, like a program's help key, puts up a message box on
+// F2 wherever the user is, and notes the answer.
+class BoxOnKeyLine : public StatusLine {
+public:
+    explicit BoxOnKeyLine(const Rect& bounds) : StatusLine(bounds, nullptr) {}
+    void handle_event(Event& event) override
+    {
+        if (event.what == EVT_KEY_DOWN && event.key.key_code == KEY_F2) {
+            consume_event(event);
+            answers.push_back(message_box("From the menu", nullptr, BOX_ERROR | BOX_OK_BUTTON));
+            return;
+        }
+        StatusLine::handle_event(event);
+    }
+    std::vector<uint16_t> answers;
+};
+
+TEST_F(MessageBoxTest, BoxShownWhileAMenuIsOpenAnswersEnterAndSpace)
+{
+    constexpr uint16_t KEY_ALT_F = 0x2100;
+    constexpr uint16_t KEY_SPACE = 0x3920;
+    constexpr uint16_t CMD_OPEN = 1500;
+    menu_bar->menu = new_menu(
+        new_submenu_item("~F~ile", 0, new_menu(new_menu_item("~O~pen", "", 0, CMD_OPEN, 0, nullptr)), nullptr));
+    menu_bar->refresh();
+    app->remove(status_line);
+    status_line->destroy();
+    auto* line = new BoxOnKeyLine(Rect(0, SCREEN_ROWS - 1, SCREEN_COLUMNS, SCREEN_ROWS));
+    status_line = line;
+    app->insert(line);
+
+    // The menu run holds the focus, so the desktop that runs the boxes is
+    // off the focus chain.
+    key_step(KEY_ALT_F);
+    key_step(KEY_F2);
+    step([&] {
+        ASSERT_NE(box(), nullptr);
+        EXPECT_FALSE(desktop->has_state(STATE_FOCUSED));
+        EXPECT_EQ(text(20 + 15 + 4, 8 + 6, 2), "OK");
+    });
+    key_step(KEY_ENTER);
+    key_step(KEY_F2);
+    key_step(KEY_SPACE);
+    step([&] {
+        // Both boxes are gone and the menu's box is still open below the bar.
+        EXPECT_EQ(text(20, 8, 40), std::string(40, '\xB0'));
+        EXPECT_EQ(text(0, 1, 3), " \xDA\xC4");
+    });
+    key_step(KEY_ESC);
+    run_script();
+    EXPECT_EQ(line->answers, (std::vector<uint16_t>{CMD_OK, CMD_OK}));
+    EXPECT_EQ(text(0, 1, 3), std::string(3, '\xB0')) << "Esc closed the menu";
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/event_manager.h"
 #include "platform/keyboard_scan_codes.h"
+#include "platform/pc.h"
 #include "tests/support/memory_stream.h"
 #include "tests/views/views_fixture.h"
 
@@ -467,6 +469,47 @@ TEST_F(ModalTest, NestedExecViewRestoresTheOuterRun)
     EXPECT_EQ(outer->owner, app) << "a view of the group stays in it";
     EXPECT_EQ(modal_top, nullptr);
     inner->destroy();
+}
+
+// While a menu runs, the application's current view holds the focus and
+// the desktop is off the focus chain; a box that the desktop runs then
+// still takes the keys, so it must have the focus for its run.
+TEST_F(ModalTest, GroupOffTheFocusChainLendsTheFocusToItsModalView)
+{
+    ViewGroup* back = new ViewGroup(Rect(0, 1, 80, 24));
+    View* front = new View(Rect(0, 0, 80, 1));
+    front->options |= OPT_SELECTABLE;
+    app->insert(back);
+    app->insert(front);
+    ASSERT_EQ(app->current, front);
+    ASSERT_FALSE(back->has_state(STATE_FOCUSED));
+
+    Dialog* d = new Dialog(Rect(10, 5, 30, 15));
+    View* field = new View(Rect(2, 2, 12, 3));
+    field->options |= OPT_SELECTABLE;
+    field->cursor = Point{3, 0};
+    field->show_cursor();
+    d->insert(field);
+    auto bios_cursor = [] {
+        pc::Regs r;
+        r.ax = 0x0300;
+        r.bx = 0;
+        pc::int86(0x10, r);
+        return std::pair<uint16_t, uint16_t>{r.dx, r.cx};
+    };
+    script([&] {
+        EXPECT_TRUE(d->has_state(STATE_FOCUSED));
+        EXPECT_TRUE(field->has_state(STATE_FOCUSED));
+        // The field's cursor is on the screen: row 1 + 5 + 2, column 10 + 2 + 3.
+        EXPECT_EQ(bios_cursor(), (std::pair<uint16_t, uint16_t>{(8 << 8) | 15, 0x0607}));
+        type("o");
+    });
+    EXPECT_EQ(back->exec_view(d), CMD_OK);
+    EXPECT_FALSE(d->state & STATE_FOCUSED) << "the lent focus goes back with the run";
+    EXPECT_FALSE(field->state & STATE_FOCUSED);
+    EXPECT_TRUE(front->has_state(STATE_FOCUSED));
+    EXPECT_EQ(bios_cursor().second, 0x2000) << "the field's cursor went with its focus";
+    d->destroy();
 }
 
 TEST_F(ModalTest, ExecViewOfNothingIsCancel)
