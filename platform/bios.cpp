@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/bios_data.h"
+#include "platform/interrupts.h"
 #include "platform/keyboard_bios.h"
 #include "platform/machine.h"
 
@@ -10,13 +11,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t INT_TIMER = 0x08;
-constexpr uint8_t INT_EQUIPMENT = 0x11;
-constexpr uint8_t INT_MEMORY_SIZE = 0x12;
-constexpr uint8_t INT_TIME_OF_DAY = 0x1A;
-constexpr uint8_t INT_CTRL_BREAK = 0x1B;
-constexpr uint8_t INT_USER_TICK = 0x1C;
-constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
 constexpr uint8_t SYSTEM_CONTROL_REFRESH = 0x10;
 
 // Ticks since the host's local midnight, as a PC's BIOS reads them from

@@ -13,8 +13,6 @@ namespace pc {
 class Machine;
 class KeyboardBios;
 
-inline constexpr uint32_t BDA_DISKETTE_MOTOR_COUNT = 0x440;  // byte: ticks until the motor stops
-
 inline constexpr uint16_t EQUIP_DISKETTES = 0x0001;
 inline constexpr uint16_t EQUIP_DISPLAY_MASK = 0x0030;
 inline constexpr uint16_t EQUIP_DISPLAY_COLOUR_80 = 0x0020;
@@ -22,6 +20,7 @@ inline constexpr uint16_t EQUIP_DISPLAY_MONO = 0x0030;
 inline constexpr int EQUIP_DRIVES_SHIFT = 6;
 
 inline constexpr uint16_t PORT_PIC_COMMAND = 0x20;
+inline constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;   // the command that ends an IRQ
 inline constexpr uint16_t PORT_PIC_MASK = 0x21;
 inline constexpr uint16_t PORT_SYSTEM_CONTROL = 0x61;
 

@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_layout.h"
 #include "platform/dos_program.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -57,15 +58,15 @@ Dos::~Dos() = default;
 void Dos::install_vectors()
 {
     Machine& m = machine_;
-    m.set_vector(0x20, m.register_handler("dos.int20", [this](Regs&) { terminate(0); }));
-    m.set_vector(0x21, m.register_handler("dos.int21", [this](Regs& r) { int21(r); }));
-    m.set_vector(0x22, FarPtr{});
+    m.set_vector(INT_DOS_TERMINATE, m.register_handler("dos.int20", [this](Regs&) { terminate(0); }));
+    m.set_vector(INT_DOS, m.register_handler("dos.int21", [this](Regs& r) { int21(r); }));
+    m.set_vector(INT_TERMINATE_ADDRESS, FarPtr{});
     // Without a handler of the program's, Ctrl-C ends it.
-    m.set_vector(0x23, m.register_handler("dos.ctrl_c", [this](Regs&) { terminate(0); }));
+    m.set_vector(INT_CTRL_C, m.register_handler("dos.ctrl_c", [this](Regs&) { terminate(0); }));
     // No one can be asked "Abort, Retry, Fail?" here: the default answer is fail.
-    m.set_vector(0x24, m.register_handler("dos.critical_error", [](Regs& r) { r.set_al(CRITICAL_FAIL); }));
-    m.set_vector(0x28, m.register_handler("dos.idle", [](Regs&) {}));
-    m.set_vector(0x2F, m.register_handler("dos.multiplex", [](Regs&) {}));
+    m.set_vector(INT_CRITICAL_ERROR, m.register_handler("dos.critical_error", [](Regs& r) { r.set_al(CRITICAL_FAIL); }));
+    m.set_vector(INT_DOS_IDLE, m.register_handler("dos.idle", [](Regs&) {}));
+    m.set_vector(INT_MULTIPLEX, m.register_handler("dos.multiplex", [](Regs&) {}));
 }
 
 void Dos::terminate(int exit_code)
@@ -94,7 +95,7 @@ uint16_t Dos::reach_drive(int drive, DriveAccess access)
         c.di = CRITERR_DRIVE_NOT_READY;
         c.bp = DOS_DATA_SEGMENT;
         c.si = DEVICE_HEADER_DISKETTE;
-        machine_.int86(0x24, c);
+        machine_.int86(INT_CRITICAL_ERROR, c);
         switch (c.al()) {
         case CRITICAL_RETRY:
             continue;   // there is still no diskette, so the error comes again

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bios_data.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -22,8 +23,8 @@ DosConsole::DosConsole(Machine& machine) : machine_(machine) {}
 
 void DosConsole::install()
 {
-    saved_break_vector_ = machine_.vector(0x1B);
-    machine_.set_vector(0x1B, machine_.register_handler("dos.ctrl_break", [this](Regs& r) {
+    saved_break_vector_ = machine_.vector(INT_CTRL_BREAK);
+    machine_.set_vector(INT_CTRL_BREAK, machine_.register_handler("dos.ctrl_break", [this](Regs& r) {
         break_seen_ = true;
         machine_.call_far(saved_break_vector_, r);
     }));
@@ -49,7 +50,7 @@ void DosConsole::write_char(uint8_t c)
     Regs r;
     r.ax = static_cast<uint16_t>(0x0E00 | c);
     r.bx = static_cast<uint16_t>((peek8(BDA_ACTIVE_PAGE) << 8) | TELETYPE_COLOUR);
-    machine_.int86(0x10, r);
+    machine_.int86(INT_VIDEO, r);
 }
 
 void DosConsole::write(const uint8_t* data, size_t count)
@@ -61,7 +62,7 @@ void DosConsole::write(const uint8_t* data, size_t count)
 
 bool DosConsole::has_keyboard() const
 {
-    return machine_.is_handler(machine_.vector(0x16));
+    return machine_.is_handler(machine_.vector(INT_KEYBOARD_SERVICES));
 }
 
 bool DosConsole::key_waiting(uint16_t& key)
@@ -73,7 +74,7 @@ bool DosConsole::key_waiting(uint16_t& key)
     Regs r;
     r.ax = 0x0100;
     r.set_zero(true);
-    machine_.int86(0x16, r);
+    machine_.int86(INT_KEYBOARD_SERVICES, r);
     key = r.ax;
     return !r.zero();
 }
@@ -84,7 +85,7 @@ bool DosConsole::read_key(uint16_t& key)
         return false;
     Regs r;
     r.ax = 0x0000;
-    machine_.int86(0x16, r);
+    machine_.int86(INT_KEYBOARD_SERVICES, r);
     key = r.ax;
     return true;
 }
@@ -96,7 +97,7 @@ void DosConsole::raise_break()
     write_char(CHAR_CR);
     write_char(CHAR_LF);
     Regs r;
-    machine_.int86(0x23, r);
+    machine_.int86(INT_CTRL_C, r);
     // A handler that returns with the carry flag set asks DOS to end the
     // program; one that just returns lets the function go on.
     if (r.carry())

@@ -91,7 +91,7 @@ void DosDirectories::make_directory(Regs& r)
     std::string parent;
     if (uint16_t dir_err = drives.host_directory(path.parent(), parent))
         return dos_fail(r, dir_err);
-    if (mkdir((parent + "/" + path.leaf()).c_str(), 0777) != 0)
+    if (mkdir(join_host_path(parent, path.leaf()).c_str(), 0777) != 0)
         return dos_fail(r, dos_error_from_errno(errno));
     dos_succeed(r);
 }

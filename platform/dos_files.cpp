@@ -32,11 +32,6 @@ int open_host(const std::string& path, int flags, mode_t mode = 0)
     return fd;
 }
 
-std::string join_host(const std::string& dir, const std::string& name)
-{
-    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 } // namespace
 
 DosFiles::DosFiles(Dos& dos) : dos_(dos)
@@ -118,7 +113,7 @@ void DosFiles::create(Regs& r)
         std::string dir;
         if (uint16_t dir_err = drives.host_directory(path.parent(), dir))
             return dos_fail(r, dir_err);
-        fd = open_host(join_host(dir, path.leaf()), O_RDWR | O_CREAT | O_EXCL, 0666);
+        fd = open_host(join_host_path(dir, path.leaf()), O_RDWR | O_CREAT | O_EXCL, 0666);
         struct stat st {};
         if (fd >= 0 && (r.cl() & DOSATTR_READ_ONLY) && fstat(fd, &st) == 0)
             fchmod(fd, st.st_mode & ~mode_t(0222));
@@ -423,7 +418,7 @@ void DosFiles::rename(Regs& r)
     DosEntry other;
     if (drives.find(to, existing, other) == DOSERR_NONE)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    if (::rename(old_host.c_str(), join_host(new_dir, to.leaf()).c_str()) != 0)
+    if (::rename(old_host.c_str(), join_host_path(new_dir, to.leaf()).c_str()) != 0)
         return dos_fail(r, dos_error_from_errno(errno));
     dos_succeed(r);
 }

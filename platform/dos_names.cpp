@@ -14,11 +14,6 @@ constexpr std::string_view DOS_NAME_PUNCTUATION = "!#$%&'()-@^_`{}~";
 constexpr int DOS_FIRST_YEAR = 1980;
 constexpr int DOS_LAST_YEAR = 2107;
 
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // A host name part reduced to the characters DOS accepts: spaces and dots
 // vanish, each other forbidden character (a whole UTF-8 sequence counts
 // as one) becomes an underscore.
@@ -34,7 +29,7 @@ std::string clean_part(std::string_view part, size_t limit)
                 ++i;
             out += '_';
         } else {
-            out += is_dos_name_char(static_cast<char>(c)) ? upper(static_cast<char>(c)) : '_';
+            out += is_dos_name_char(static_cast<char>(c)) ? dos_upper(static_cast<char>(c)) : '_';
         }
     }
     return out;
@@ -64,7 +59,7 @@ void template_field(std::string_view part, std::string& out, size_t start, size_
             std::fill(out.begin() + static_cast<long>(at), out.begin() + static_cast<long>(start + width), '?');
             return;
         }
-        out[at++] = upper(part[i]);
+        out[at++] = dos_upper(part[i]);
     }
 }
 
@@ -93,7 +88,7 @@ std::string fitting_short_name(std::string_view host_name)
     for (char c : host_name) {
         if (c != '.' && !is_dos_name_char(c))
             return {};
-        out += upper(c);
+        out += dos_upper(c);
     }
     if (std::count(out.begin(), out.end(), '.') > 1)
         return {};
@@ -170,7 +165,7 @@ bool canonical_component(std::string_view text, bool allow_wildcards, std::strin
             return false;
         std::string& part = in_ext ? ext : name;
         if (part.size() < (in_ext ? DOS_EXTENSION_LENGTH : DOS_NAME_LENGTH))
-            part += upper(c);
+            part += dos_upper(c);
     }
     if (name.empty())
         return false;

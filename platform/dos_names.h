@@ -18,6 +18,12 @@ inline constexpr size_t DOS_PATTERN_LENGTH = DOS_NAME_LENGTH + DOS_EXTENSION_LEN
 // A character DOS allows in a file name (wildcards and the dot excluded).
 bool is_dos_name_char(char c);
 
+// DOS folds only the ASCII letters to upper case.
+constexpr char dos_upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The upper-case 8.3 form of a host name that fits it, or an empty string.
 std::string fitting_short_name(std::string_view host_name);
 

@@ -10,6 +10,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_layout.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -114,9 +115,9 @@ void DosProgram::write_psp(uint16_t memory_top)
     Machine& machine = dos_.machine();
     poke16(at(PSP_INT20), 0x20CD);
     poke16(at(PSP_MEMORY_TOP), memory_top);
-    poke_far(at(PSP_INT22), machine.vector(0x22));
-    poke_far(at(PSP_INT23), machine.vector(0x23));
-    poke_far(at(PSP_INT24), machine.vector(0x24));
+    poke_far(at(PSP_INT22), machine.vector(INT_TERMINATE_ADDRESS));
+    poke_far(at(PSP_INT23), machine.vector(INT_CTRL_C));
+    poke_far(at(PSP_INT24), machine.vector(INT_CRITICAL_ERROR));
     poke16(at(PSP_PARENT), PROGRAM_PSP_SEGMENT);
     dos_.files().write_job_file_table(PROGRAM_PSP_SEGMENT);
     poke16(at(PSP_ENVIRONMENT), ENVIRONMENT_SEGMENT);

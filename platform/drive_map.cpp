@@ -14,13 +14,6 @@ namespace pc {
 
 namespace {
 
-std::string join_host(const std::string& dir, const std::string& name)
-{
-    if (!dir.empty() && dir.back() == '/')
-        return dir + name;
-    return dir + "/" + name;
-}
-
 bool is_inside(const std::string& canonical, const std::string& root)
 {
     if (root == "/")
@@ -38,11 +31,6 @@ bool is_separator(char c)
 bool has_wildcard(std::string_view s)
 {
     return s.find_first_of("*?") != std::string_view::npos;
-}
-
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string host_working_directory()
@@ -71,6 +59,11 @@ DosEntry dot_entry(const char* name, const std::string& host_dir)
 }
 
 } // namespace
+
+std::string join_host_path(const std::string& dir, const std::string& name)
+{
+    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
 std::string canonical_host_path(const std::string& path)
 {
@@ -108,7 +101,7 @@ DriveMap::DriveMap(const MachineConfig& config)
         drives_[DRIVE_B].kind = DriveKind::DISKETTE;
     }
     for (const Mount& m : config.mounts) {
-        char letter = upper(m.drive);
+        char letter = dos_upper(m.drive);
         if (letter >= 'C' && letter <= 'Z')
             mount(letter - 'A', m.host_dir);
     }
@@ -194,7 +187,7 @@ uint16_t DriveMap::parse(std::string_view text, LastPart last, DosPath& out) con
         return DOSERR_PATH_NOT_FOUND;
     int drive = current_drive_;
     if (text.size() >= 2 && text[1] == ':') {
-        char letter = upper(text[0]);
+        char letter = dos_upper(text[0]);
         if (letter < 'A' || letter > 'Z')
             return DOSERR_INVALID_DRIVE;
         drive = letter - 'A';
@@ -250,7 +243,7 @@ std::vector<DosEntry> DriveMap::list_host(const std::string& host_dir, const std
         std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        std::string full = join_host(host_dir, name);
+        std::string full = join_host_path(host_dir, name);
         struct stat st {};
         if (lstat(full.c_str(), &st) != 0)
             continue;
@@ -273,7 +266,7 @@ std::vector<DosEntry> DriveMap::list_host(const std::string& host_dir, const std
     for (const Found& f : found) {
         bool is_program = !program_file_.empty() && S_ISREG(f.st.st_mode) && f.name.find('.') == std::string::npos &&
                           f.name == base_name(program_file_) &&
-                          canonical_host_path(join_host(host_dir, f.name)) == program_file_;
+                          canonical_host_path(join_host_path(host_dir, f.name)) == program_file_;
         names.push_back(is_program ? f.name + ".EXE" : f.name);
     }
     std::vector<std::string> dos_names = assign_short_names(names);
@@ -313,7 +306,7 @@ uint16_t DriveMap::host_directory(const DosPath& dir, std::string& host) const
                                [&](const DosEntry& e) { return e.is_directory() && e.dos_name == part; });
         if (it == entries.end())
             return DOSERR_PATH_NOT_FOUND;
-        host = join_host(host, it->host_name);
+        host = join_host_path(host, it->host_name);
     }
     return DOSERR_NONE;
 }
@@ -344,7 +337,7 @@ uint16_t DriveMap::find(const DosPath& path, std::string& host, DosEntry& entry)
     auto it = std::find_if(entries.begin(), entries.end(), [&](const DosEntry& e) { return e.dos_name == path.leaf(); });
     if (it == entries.end())
         return DOSERR_FILE_NOT_FOUND;
-    host = join_host(dir, it->host_name);
+    host = join_host_path(dir, it->host_name);
     entry = *it;
     return DOSERR_NONE;
 }
@@ -379,7 +372,7 @@ std::string DriveMap::dos_path_for(const std::string& host_path)
 {
     std::string path = host_path;
     if (path.empty() || path.front() != '/')
-        path = join_host(host_working_directory(), path);
+        path = join_host_path(host_working_directory(), path);
     bool trailing = path.back() == '/';
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -415,7 +408,7 @@ std::string DriveMap::dos_path_for(const std::string& host_path)
             break;
         }
         dos.parts.push_back(it->dos_name);
-        host = join_host(host, it->host_name);
+        host = join_host_path(host, it->host_name);
     }
     if (drive < 0) {
         drive = mount_next_free(canonical);

@@ -113,5 +113,7 @@ private:
 
 // The host's canonical form of an existing path, or an empty string.
 std::string canonical_host_path(const std::string& path);
+// `name` inside the host directory `dir`.
+std::string join_host_path(const std::string& dir, const std::string& name);
 
 } // namespace pc

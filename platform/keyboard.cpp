@@ -1,13 +1,10 @@
+#include "platform/interrupts.h"
 #include "platform/keyboard.h"
 
 #include "platform/keyboard_scan_codes.h"
 #include "platform/machine.h"
 
 namespace pc {
-
-namespace {
-constexpr uint8_t INT_KEYBOARD = 0x09;
-}
 
 Keyboard::Keyboard(Machine& machine) : machine_(machine)
 {

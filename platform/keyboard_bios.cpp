@@ -1,3 +1,4 @@
+#include "platform/interrupts.h"
 #include "platform/keyboard_bios.h"
 
 #include "platform/bios.h"
@@ -10,11 +11,6 @@
 namespace pc {
 
 namespace {
-
-constexpr uint8_t INT_KEYBOARD = 0x09;
-constexpr uint8_t INT_KEYBOARD_SERVICES = 0x16;
-constexpr uint8_t INT_CTRL_BREAK = 0x1B;
-constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
 
 uint16_t next_slot(uint16_t offset)
 {

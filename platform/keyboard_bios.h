@@ -12,9 +12,6 @@ namespace pc {
 
 class Machine;
 
-inline constexpr uint32_t BDA_ALT_KEYPAD = 0x419;         // byte: code entered with Alt+keypad digits
-inline constexpr uint32_t BDA_KEY_BUFFER_START = 0x480;   // word: first buffer offset (0x1E)
-inline constexpr uint32_t BDA_KEY_BUFFER_LIMIT = 0x482;   // word: offset past the buffer (0x3E)
 inline constexpr uint16_t KEY_BUFFER_FIRST = 0x1E;        // buffer offsets from segment 0x40
 inline constexpr uint16_t KEY_BUFFER_LIMIT = 0x3E;
 

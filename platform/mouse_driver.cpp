@@ -1,3 +1,4 @@
+#include "platform/interrupts.h"
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t INT_MOUSE = 0x33;
 constexpr int TEXT_CELL_UNITS = 8;
 constexpr int DEFAULT_CELL_HEIGHT = 16;
 

@@ -1,12 +1,9 @@
+#include "platform/interrupts.h"
 #include "platform/timer.h"
 
 #include "platform/machine.h"
 
 namespace pc {
-
-namespace {
-constexpr uint8_t INT_TIMER = 0x08;
-}
 
 Timer::Timer(Machine& machine) : machine_(machine), raised_(machine.clock().ticks()) {}
 

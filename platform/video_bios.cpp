@@ -1,3 +1,4 @@
+#include "platform/interrupts.h"
 #include "platform/video_bios.h"
 
 #include "platform/bios_data.h"
@@ -8,9 +9,6 @@
 namespace pc {
 
 namespace {
-constexpr uint8_t VECTOR_VIDEO = 0x10;
-constexpr uint8_t VECTOR_GRAPHICS_CHARS_HIGH = 0x1F;
-constexpr uint8_t VECTOR_GRAPHICS_FONT = 0x43;
 constexpr uint8_t EGA_INFO_POWER_ON = 0x60;     // 256 KiB, active, colour, cursor emulation on
 constexpr uint8_t EGA_SWITCHES_POWER_ON = 0xF9; // feature bits high, switches 1001: enhanced colour display
 constexpr uint8_t VGA_CONTROL_POWER_ON = 0x11;  // 400 scan lines in text modes
@@ -21,15 +19,15 @@ VideoBios::VideoBios(Machine& machine)
       ega_class_(adapter_ == AdapterKind::VGA || adapter_ == AdapterKind::EGA)
 {
     install_rom_fonts();
-    machine_.set_vector(VECTOR_VIDEO, machine_.register_handler("video_bios.int10", [this](Regs& r) { service(r); }));
-    machine_.set_vector(VECTOR_GRAPHICS_CHARS_HIGH, FarPtr{ROM_FONT_8X8_UPPER_OFFSET, ROM_SEGMENT});
-    machine_.set_vector(VECTOR_GRAPHICS_FONT, FarPtr{ROM_FONT_8X8_OFFSET, ROM_SEGMENT});
+    machine_.set_vector(INT_VIDEO, machine_.register_handler("video_bios.int10", [this](Regs& r) { service(r); }));
+    machine_.set_vector(INT_GRAPHICS_CHARS_HIGH, FarPtr{ROM_FONT_8X8_UPPER_OFFSET, ROM_SEGMENT});
+    machine_.set_vector(INT_GRAPHICS_FONT, FarPtr{ROM_FONT_8X8_OFFSET, ROM_SEGMENT});
     if (ega_class_) {
         poke8(BDA_EGA_INFO, EGA_INFO_POWER_ON);
         poke8(BDA_EGA_SWITCHES, EGA_SWITCHES_POWER_ON);
     }
     if (adapter_ == AdapterKind::VGA)
-        poke8(BDA_BASE + 0x89, VGA_CONTROL_POWER_ON);
+        poke8(BDA_VGA_CONTROL, VGA_CONTROL_POWER_ON);
     install_ports();
     bool mono = adapter_ == AdapterKind::MDA || adapter_ == AdapterKind::HERCULES;
     set_mode(mono ? 0x07 : 0x03);
@@ -115,7 +113,7 @@ void VideoBios::service(Regs& r)
         teletype(r.al(), r.bl());
         break;
     case 0x0F: // current mode, columns, active page
-        r.set_al(static_cast<uint8_t>(mode_number() | (ega_class_ ? peek8(BDA_EGA_INFO) & 0x80 : 0)));
+        r.set_al(static_cast<uint8_t>(mode_number() | (ega_class_ ? peek8(BDA_EGA_INFO) & EGA_INFO_NO_CLEAR : 0)));
         r.set_ah(static_cast<uint8_t>(columns()));
         r.set_bh(active_page());
         break;

@@ -4,6 +4,7 @@
 
 #include "platform/bios_data.h"
 #include "platform/caller_memory.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/rom_fonts.h"
@@ -12,16 +13,6 @@
 namespace pc {
 
 namespace {
-constexpr uint8_t VECTOR_GRAPHICS_FONT = 0x43;
-constexpr uint8_t VECTOR_GRAPHICS_CHARS_HIGH = 0x1F;
-constexpr uint32_t BDA_PAGE_START = 0x44E;
-constexpr uint32_t BDA_MODE_SELECT = 0x465;    // the CGA mode select register's value
-constexpr uint32_t BDA_CGA_PALETTE = 0x466;
-constexpr uint8_t EGA_INFO_NO_CLEAR = 0x80;
-constexpr uint8_t EGA_INFO_MONO = 0x02;
-constexpr uint8_t EGA_INFO_CURSOR_EMULATION_OFF = 0x01;
-constexpr uint8_t EGA_INFO_KEPT = 0x15;        // bits a mode set leaves alone
-constexpr uint8_t EGA_INFO_MEMORY_256K = 0x60;
 constexpr uint8_t MEMORY_CODE_256K = 3;
 constexpr uint8_t DISPLAY_CODE_VGA_COLOUR = 0x08;
 constexpr uint8_t FUNCTION_SUPPORTED = 0x1A;
@@ -115,7 +106,7 @@ void VideoBios::set_mode(uint8_t request)
     // Graphics modes get their own font for character output; text modes
     // leave the 8 x 8 font there, as for the colour graphics modes.
     int font = mode.kind == DisplayKind::PLANAR ? mode.char_height : 8;
-    machine_.set_vector(VECTOR_GRAPHICS_FONT, rom_font_pointer(font));
+    machine_.set_vector(INT_GRAPHICS_FONT, rom_font_pointer(font));
     update_crtc_cursor();
 }
 
@@ -176,7 +167,7 @@ void VideoBios::load_graphics_font(int height, uint8_t rows_code, uint8_t rows)
 {
     if (!planar())
         return;
-    machine_.set_vector(VECTOR_GRAPHICS_FONT, rom_font_pointer(height));
+    machine_.set_vector(INT_GRAPHICS_FONT, rom_font_pointer(height));
     static constexpr uint8_t ROWS_BY_CODE[] = {0, 14, 25, 43};
     int count = rows_code == 0 ? rows : rows_code < 4 ? ROWS_BY_CODE[rows_code] : vga_.display().height / height;
     poke8(BDA_VIDEO_ROWS, static_cast<uint8_t>(std::max(count, 1) - 1));
@@ -222,10 +213,10 @@ void VideoBios::font_information(Regs& r) const
     FarPtr font;
     switch (r.bh()) {
     case 0x00:
-        font = machine_.vector(VECTOR_GRAPHICS_CHARS_HIGH);
+        font = machine_.vector(INT_GRAPHICS_CHARS_HIGH);
         break;
     case 0x01:
-        font = machine_.vector(VECTOR_GRAPHICS_FONT);
+        font = machine_.vector(INT_GRAPHICS_FONT);
         break;
     case 0x02:
         font = rom_font_pointer(14);

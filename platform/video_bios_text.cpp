@@ -6,6 +6,7 @@
 
 #include "platform/bios_data.h"
 #include "platform/caller_memory.h"
+#include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/video_bios.h"
@@ -13,14 +14,11 @@
 namespace pc {
 
 namespace {
-constexpr uint32_t BDA_PAGE_START = 0x44E;
-constexpr uint8_t EGA_INFO_CURSOR_EMULATION_OFF = 0x01;
 constexpr uint8_t CHAR_BELL = 0x07;
 constexpr uint8_t CHAR_BACKSPACE = 0x08;
 constexpr uint8_t CHAR_LINE_FEED = 0x0A;
 constexpr uint8_t CHAR_RETURN = 0x0D;
 constexpr uint8_t COLOUR_XOR = 0x80;
-constexpr uint8_t VECTOR_GRAPHICS_FONT = 0x43;
 
 // Cursor shapes are given in the lines of the adapter's own cell: 8 for the
 // colour cards, 14 for the monochrome one. Lines in the cell's lower half
@@ -166,7 +164,7 @@ void VideoBios::read_char(Regs& r) const
         cell[static_cast<size_t>(line)] =
             static_cast<uint8_t>(vga_.plane(0)[o] | vga_.plane(1)[o] | vga_.plane(2)[o] | vga_.plane(3)[o]);
     }
-    FarPtr font = machine_.vector(VECTOR_GRAPHICS_FONT);
+    FarPtr font = machine_.vector(INT_GRAPHICS_FONT);
     r.ax = 0;
     for (int c = 0; c < 256; ++c) {
         bool same = true;
@@ -204,7 +202,7 @@ void VideoBios::draw_glyph(uint8_t page, int column, int row, uint8_t ch, uint8_
 {
     const int height = char_height();
     const uint32_t base = (page_base(page) - VGA_WINDOW_BEGIN) & (VGA_PLANE_SIZE - 1);
-    FarPtr font = machine_.vector(VECTOR_GRAPHICS_FONT);
+    FarPtr font = machine_.vector(INT_GRAPHICS_FONT);
     for (int line = 0; line < height; ++line) {
         uint8_t bits = peek8(linear(font.seg, static_cast<uint16_t>(font.off + ch * height + line)));
         uint32_t o =
