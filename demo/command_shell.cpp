@@ -40,6 +40,7 @@ void dos_print(std::string_view text)
     r.bx = 1;   // standard output
     r.cx = static_cast<uint16_t>(buffer.size());
     r.host_buffer = buffer.data();
+    r.host_buffer_size = buffer.size();
     pc::int86(0x21, r);
 }
 
@@ -75,6 +76,7 @@ void run_shell_program(void* block)
     pc::Regs r;
     r.ax = 0x4B00;
     r.host_buffer = shell.data();
+    r.host_buffer_size = shell.size() + 1;
     if (block) {
         pc::FarPtr at = to_far(block);
         r.es = at.seg;

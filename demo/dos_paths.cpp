@@ -40,6 +40,7 @@ std::string dos_current_dir(char drive)
     r.ax = 0x4700;
     r.set_dl(static_cast<uint8_t>(upper(drive) - 'A' + 1));
     r.host_buffer = buffer.data();
+    r.host_buffer_size = buffer.size();
     pc::int86(0x21, r);
     if (r.carry())
         return {};
@@ -159,12 +160,14 @@ bool file_exists(std::string_view path)
     pc::Regs set;
     set.ax = 0x1A00;
     set.host_buffer = dta.data();
+    set.host_buffer_size = dta.size();
     pc::int86(0x21, set);
 
     pc::Regs find;
     find.ax = 0x4E00;
     find.cx = ATTR_FILES;
     find.host_buffer = name.data();
+    find.host_buffer_size = name.size() + 1;
     pc::int86(0x21, find);
     bool found = !find.carry() && (dta[DTA_ATTR_OFFSET] & ATTR_DIRECTORY) == 0;
 
@@ -173,6 +176,7 @@ bool file_exists(std::string_view path)
     restore.ds = get.es;
     restore.dx = get.bx;
     restore.host_buffer = get.host_buffer;
+    restore.host_buffer_size = get.host_buffer_size;
     pc::int86(0x21, restore);
     return found;
 }
