@@ -139,8 +139,6 @@ void KeyboardBios::process_scan_code(uint8_t byte)
 // Keeps the shift and lock flags; true when the key was one of them.
 bool KeyboardBios::update_shift_state(uint8_t scan, bool extended, bool released)
 {
-    uint8_t held = peek8(BDA_SHIFT_FLAGS_2);
-    uint8_t state = peek8(BDA_KEYBOARD_FLAGS_3);
     switch (scan) {
     case SCAN_LEFT_SHIFT:
     case SCAN_RIGHT_SHIFT:
@@ -149,26 +147,12 @@ bool KeyboardBios::update_shift_state(uint8_t scan, bool extended, bool released
             set_bits(BDA_SHIFT_FLAGS, scan == SCAN_LEFT_SHIFT ? SHIFT_LEFT_SHIFT : SHIFT_RIGHT_SHIFT, !released);
         return true;
     case SCAN_CTRL:
-        if (extended)
-            state = static_cast<uint8_t>(released ? state & ~KBD3_RIGHT_CTRL : state | KBD3_RIGHT_CTRL);
-        else
-            held = static_cast<uint8_t>(released ? held & ~HELD_LEFT_CTRL : held | HELD_LEFT_CTRL);
-        poke8(BDA_SHIFT_FLAGS_2, held);
-        poke8(BDA_KEYBOARD_FLAGS_3, state);
-        set_bits(BDA_SHIFT_FLAGS, SHIFT_CTRL, (held & HELD_LEFT_CTRL) || (state & KBD3_RIGHT_CTRL));
+        update_modifier(extended, released, HELD_LEFT_CTRL, KBD3_RIGHT_CTRL, SHIFT_CTRL);
         return true;
     case SCAN_ALT: {
-        if (extended)
-            state = static_cast<uint8_t>(released ? state & ~KBD3_RIGHT_ALT : state | KBD3_RIGHT_ALT);
-        else
-            held = static_cast<uint8_t>(released ? held & ~HELD_LEFT_ALT : held | HELD_LEFT_ALT);
-        poke8(BDA_SHIFT_FLAGS_2, held);
-        poke8(BDA_KEYBOARD_FLAGS_3, state);
-        bool alt = (held & HELD_LEFT_ALT) || (state & KBD3_RIGHT_ALT);
-        set_bits(BDA_SHIFT_FLAGS, SHIFT_ALT, alt);
         // Letting go of Alt delivers a character entered on the keypad.
         uint8_t entered = peek8(BDA_ALT_KEYPAD);
-        if (!alt && entered != 0) {
+        if (!update_modifier(extended, released, HELD_LEFT_ALT, KBD3_RIGHT_ALT, SHIFT_ALT) && entered != 0) {
             store_key(entered);
             poke8(BDA_ALT_KEYPAD, 0);
         }
@@ -193,6 +177,18 @@ bool KeyboardBios::update_shift_state(uint8_t scan, bool extended, bool released
     default:
         return false;
     }
+}
+
+// Ctrl and Alt: the left key is kept in 0x418, the right one in 0x496, and
+// the shift flag is on while either is down. Returns whether it is.
+bool KeyboardBios::update_modifier(bool extended, bool released, uint8_t left_bit, uint8_t right_bit,
+                                   uint8_t shift_bit)
+{
+    uint32_t where = extended ? BDA_KEYBOARD_FLAGS_3 : BDA_SHIFT_FLAGS_2;
+    set_bits(where, extended ? right_bit : left_bit, !released);
+    bool down = (peek8(BDA_SHIFT_FLAGS_2) & left_bit) || (peek8(BDA_KEYBOARD_FLAGS_3) & right_bit);
+    set_bits(BDA_SHIFT_FLAGS, shift_bit, down);
+    return down;
 }
 
 void KeyboardBios::toggle_lock(uint8_t lock_bit, uint8_t held_bit, bool released)

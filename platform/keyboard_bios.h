@@ -44,6 +44,7 @@ private:
     void int16(Regs& regs);
     void process_scan_code(uint8_t byte);
     bool update_shift_state(uint8_t scan, bool extended, bool released);
+    bool update_modifier(bool extended, bool released, uint8_t left_bit, uint8_t right_bit, uint8_t shift_bit);
     void toggle_lock(uint8_t lock_bit, uint8_t held_bit, bool released);
     void ctrl_break();
     bool take_key(uint16_t& code, bool remove);

@@ -2,15 +2,16 @@
 // handle 1 reaches the text screen, and Ctrl-C and Ctrl-Break typed on the
 // keyboard reach vector 0x23.
 #include "platform/bios_data.h"
+#include "platform/keyboard_scan_codes.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr uint16_t SCAN_CTRL = 0x1D;
-constexpr uint16_t SCAN_C = 0x2E;
-constexpr uint16_t SCAN_A = 0x1E;
-constexpr uint16_t SCAN_BREAK = 0xE046;
+using pc::SCAN_A;
+using pc::SCAN_BREAK;
+using pc::SCAN_C;
+using pc::SCAN_CTRL;
 
 class DosConsoleTest : public support::MachineFixture {
 protected:
