@@ -72,6 +72,18 @@ DosFiles::OpenFile* DosFiles::handle(Regs& r)
     return &handles_[r.bx];
 }
 
+// A file opened only for writing cannot be read, nor one opened only for
+// reading written; devices take both.
+DosFiles::OpenFile* DosFiles::handle_for(Regs& r, uint8_t refused_access)
+{
+    OpenFile* f = handle(r);
+    if (f && f->device == Device::NONE && f->access == refused_access) {
+        dos_fail(r, DOSERR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return f;
+}
+
 int DosFiles::free_handle() const
 {
     for (int h = 0; h < DOS_HANDLE_COUNT; ++h) {
@@ -165,11 +177,9 @@ void DosFiles::close(Regs& r)
 
 void DosFiles::read(Regs& r)
 {
-    OpenFile* f = handle(r);
+    OpenFile* f = handle_for(r, ACCESS_WRITE);
     if (!f)
         return;
-    if (f->device == Device::NONE && f->access == ACCESS_WRITE)
-        return dos_fail(r, DOSERR_ACCESS_DENIED);
     // Never more than the caller's buffer holds: the rest stays in the file.
     std::vector<uint8_t> data(caller_room(r, r.cx));
     size_t got = 0;
@@ -198,11 +208,9 @@ void DosFiles::read(Regs& r)
 
 void DosFiles::write(Regs& r)
 {
-    OpenFile* f = handle(r);
+    OpenFile* f = handle_for(r, ACCESS_READ);
     if (!f)
         return;
-    if (f->device == Device::NONE && f->access == ACCESS_READ)
-        return dos_fail(r, DOSERR_ACCESS_DENIED);
     std::vector<uint8_t> data(caller_room(r, r.cx));
     copy_from_caller(r, r.ds, r.dx, data.data(), data.size());
     if (f->device == Device::CONSOLE)

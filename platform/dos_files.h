@@ -67,6 +67,7 @@ private:
     };
 
     OpenFile* handle(Regs& r);
+    OpenFile* handle_for(Regs& r, uint8_t refused_access);
     int free_handle() const;
     int take_handle(int fd, uint8_t access, int drive);
     void sync_table() const;
