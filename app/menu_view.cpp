@@ -184,12 +184,16 @@ uint16_t MenuView::execute()
     const MenuItem* last_drawn = nullptr;
     Action action = Action::NOTHING;
     Event e;
+    MenuView* top = top_menu();
+    if (top == this)
+        top->press_in_run_ = false;
     current = menu ? menu->default_item : nullptr;
     do {
         action = Action::NOTHING;
         get_event(e);
         switch (e.what) {
         case EVT_MOUSE_DOWN:
+            top->press_in_run_ = true;
             if (contains_mouse(e.mouse.where) || mouse_in_parent_entry(e.mouse.where)) {
                 track_mouse(e.mouse.where);
                 if (size.y == 1)
@@ -199,6 +203,9 @@ uint16_t MenuView::execute()
             }
             break;
         case EVT_MOUSE_UP:
+            if (!top->press_in_run_)
+                break;
+            top->press_in_run_ = false;
             track_mouse(e.mouse.where);
             if (mouse_in_parent_entry(e.mouse.where))
                 current = menu ? menu->default_item : nullptr;
@@ -208,7 +215,7 @@ uint16_t MenuView::execute()
                 action = Action::RETURN;
             break;
         case EVT_MOUSE_MOVE:
-            if (e.mouse.buttons != 0) {
+            if (e.mouse.buttons != 0 && top->press_in_run_) {
                 track_mouse(e.mouse.where);
                 if (!contains_mouse(e.mouse.where) && !mouse_in_parent_entry(e.mouse.where) &&
                     mouse_in_parent_menus(e.mouse.where))
@@ -252,8 +259,12 @@ uint16_t MenuView::execute()
 
     // A click outside a box reaches the menu behind it, which may open
     // another box; a click outside the bar ends there.
-    if (e.what != EVT_NOTHING && (parent_menu || e.what == EVT_COMMAND))
+    if (e.what != EVT_NOTHING && (parent_menu || e.what == EVT_COMMAND)) {
+        // The menu behind this one still has to see the release.
+        if (e.what == EVT_MOUSE_UP)
+            top->press_in_run_ = true;
         put_event(e);
+    }
     if (current) {
         menu->default_item = current;
         current = nullptr;

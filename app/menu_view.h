@@ -58,6 +58,12 @@ private:
     void prev_item();
     Action key_action(Event& event, bool& auto_select, uint16_t& result);
     uint16_t open_submenu(Event& event);
+
+    // Kept by the top menu of a run: a press of the mouse reached the run
+    // and has not been released yet. Releases and drags of a press that
+    // the run never saw (one the program filtered out, or one made before
+    // the menu opened by keyboard) neither choose nor close anything.
+    bool press_in_run_ = false;
 };
 
 } // namespace corvane

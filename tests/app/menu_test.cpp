@@ -748,5 +748,56 @@ TEST_F(MenuTest, ClickOutsideEndsTheRunAndADragIntoANestedBoxChooses)
     EXPECT_EQ(menu_app->commands, std::vector<uint16_t>{CMD_DEEPER});
 }
 
+// A program that, like the demo, ignores every press but the left
+// button's. The rest of such a press (its drags and its release) still
+// comes through and must not act on an open menu.
+class LeftButtonApp : public MenuApp {
+public:
+    void get_event(Event& event) override
+    {
+        MenuApp::get_event(event);
+        if (event.what == EVT_MOUSE_DOWN && event.mouse.buttons != MOUSE_LEFT_BUTTON)
+            event.clear();
+    }
+};
+
+TEST_F(MenuTest, ReleaseOfAPressTheMenuNeverSawChoosesAndClosesNothing)
+{
+    menu_app = new LeftButtonApp();
+    start_app(menu_app);
+    auto right_button = [this](bool down) {
+        script([this, down] { support::mouse_button(machine(), 1, down); });
+        settle();
+    };
+    key(KEY_ALT_F);
+    // Right-clicked on "Save" (row 3) and dragged along the bar: ignored.
+    mouse_at(5, 3);
+    right_button(true);
+    mouse_at(10, 0);
+    mouse_at(5, 3);
+    right_button(false);
+    check([&] {
+        expect_box(FILE_BOX, 0, 1);
+        EXPECT_EQ(box_highlight(0, 1, 3), 1) << "the keyboard's highlight stays";
+        EXPECT_EQ(bar_highlight(), 1);
+    });
+    // Right-clicked on the desktop: the box stays open.
+    mouse_at(40, 12);
+    right_button(true);
+    right_button(false);
+    check([&] { expect_box(FILE_BOX, 0, 1); });
+    // A left press made before the menu opened by keyboard is not a click on it.
+    key(KEY_ESC);
+    button(true);
+    key(KEY_ALT_F);
+    mouse_at(5, 3);
+    button(false);
+    check([&] { expect_box(FILE_BOX, 0, 1); });
+    // The left button itself still works.
+    click(5, 3);
+    run();
+    EXPECT_EQ(menu_app->commands, std::vector<uint16_t>{CMD_SAVE});
+}
+
 } // namespace
 } // namespace corvane::testing
