@@ -35,7 +35,7 @@ void Backdrop::draw()
     b.fill(make_cell(pattern, static_cast<uint8_t>(map_color(1))));
     // A row never takes more cells than the buffer holds, whatever the
     // bounds a stream gave.
-    write_row(0, 0, std::min<int>(size.x, DRAW_BUFFER_SIZE), size.y, b);
+    write_row(0, 0, std::min<int>(size.x, MAX_VIEW_WIDTH), size.y, b);
 }
 
 Palette Backdrop::palette()

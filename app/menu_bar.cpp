@@ -22,7 +22,7 @@ MenuBar::~MenuBar()
 void MenuBar::draw()
 {
     DrawBuffer b;
-    int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     auto normal = static_cast<uint8_t>(map_color(MENU_COLORS_NORMAL));
     fill_cells(b, 0, ' ', normal, width);
     int x = 1;

@@ -75,7 +75,7 @@ Point MenuPopup::size_for(const Menu* menu)
 
 void MenuPopup::draw()
 {
-    int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     auto normal = static_cast<uint8_t>(map_color(MENU_COLORS_NORMAL));
     DrawBuffer b;
     auto frame_line = [&](int kind, uint8_t color) {

@@ -135,7 +135,7 @@ void StatusLine::draw()
 
 void StatusLine::draw_selected(const StatusItem* selected)
 {
-    int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     auto normal = static_cast<uint8_t>(map_color(STATUS_COLORS_NORMAL));
     DrawBuffer b;
     fill_cells(b, 0, ' ', normal, width);

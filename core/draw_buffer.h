@@ -7,8 +7,8 @@
 
 namespace corvane {
 
-inline constexpr int DRAW_BUFFER_SIZE = 132;
-using DrawBuffer = std::array<uint16_t, DRAW_BUFFER_SIZE>;
+inline constexpr int MAX_VIEW_WIDTH = 132;
+using DrawBuffer = std::array<uint16_t, MAX_VIEW_WIDTH>;
 
 constexpr uint16_t make_cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(ch | (attr << 8)); }
 constexpr uint8_t cell_char(uint16_t cell) { return static_cast<uint8_t>(cell); }

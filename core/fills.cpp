@@ -31,7 +31,7 @@ int clip_to_buffer(int& at, int count, int& skipped)
         count -= skipped;
         at = 0;
     }
-    return std::max(0, std::min(count, DRAW_BUFFER_SIZE - at));
+    return std::max(0, std::min(count, MAX_VIEW_WIDTH - at));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ OwnedString* own_title(std::string_view title)
 // Only the character of the cell changes; the colour stays.
 void put_char(DrawBuffer& b, int at, uint8_t ch)
 {
-    if (at >= 0 && at < DRAW_BUFFER_SIZE)
+    if (at >= 0 && at < MAX_VIEW_WIDTH)
         b[at] = make_cell(ch, cell_attr(b[at]));
 }
 
@@ -113,7 +113,7 @@ void Button::draw()
 
 void Button::draw_state(bool pressed)
 {
-    const int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    const int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     if (width <= 0 || size.y <= 0)
         return;
 

@@ -54,7 +54,7 @@ std::string FixedText::display_text()
 
 void FixedText::draw()
 {
-    const int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    const int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     if (width <= 0)
         return;
     const uint8_t color = static_cast<uint8_t>(map_color(1));

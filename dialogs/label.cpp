@@ -59,7 +59,7 @@ Palette Label::palette()
 
 void Label::draw()
 {
-    const int width = std::min<int>(size.x, DRAW_BUFFER_SIZE);
+    const int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     if (width <= 0 || size.y <= 0)
         return;
     uint16_t pair = highlighted ? (COLOR_HIGHLIGHTED_SHORTCUT << 8) | COLOR_HIGHLIGHTED

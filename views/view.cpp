@@ -1,5 +1,7 @@
 #include "views/view.h"
 
+#include <algorithm>
+
 #include "objects/stream.h"
 #include "views/view_group.h"
 
@@ -78,7 +80,9 @@ void View::draw()
 {
     DrawBuffer b;
     b.fill(make_cell(' ', static_cast<uint8_t>(map_color(1))));
-    write_row(0, 0, size.x, size.y, b);
+    // The buffer holds the widest row a view may write; a wider view (a
+    // loaded or placed one is not limited) still reads only the buffer.
+    write_row(0, 0, std::min<int>(size.x, MAX_VIEW_WIDTH), size.y, b);
 }
 
 void View::end_modal(uint16_t command)

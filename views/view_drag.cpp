@@ -87,8 +87,8 @@ void View::calc_bounds(Rect& r, Point delta)
         r.a.x = grow_edge(r.a.x, s.x, delta.x, relative);
     if (grow_mode & GROW_HI_X)
         r.b.x = grow_edge(r.b.x, s.x, delta.x, relative);
-    if (r.b.x - r.a.x > DRAW_BUFFER_SIZE)
-        r.b.x = static_cast<int16_t>(r.a.x + DRAW_BUFFER_SIZE);
+    if (r.b.x - r.a.x > MAX_VIEW_WIDTH)
+        r.b.x = static_cast<int16_t>(r.a.x + MAX_VIEW_WIDTH);
     if (grow_mode & GROW_LO_Y)
         r.a.y = grow_edge(r.a.y, s.y, delta.y, relative);
     if (grow_mode & GROW_HI_Y)

@@ -95,13 +95,13 @@ void WindowFrame::set_state(uint16_t flags, bool enable)
 void WindowFrame::frame_line(DrawBuffer& row, int y, const uint8_t* masks, uint8_t colour) const
 {
     const int width = size.x;
-    const int cells = std::min(width, DRAW_BUFFER_SIZE);
+    const int cells = std::min(width, MAX_VIEW_WIDTH);
     if (cells <= 0)
         return;
-    std::array<uint8_t, DRAW_BUFFER_SIZE> mask{};
+    std::array<uint8_t, MAX_VIEW_WIDTH> mask{};
     std::fill_n(mask.begin(), cells, masks[1]);
     mask[0] = masks[0];
-    if (width <= DRAW_BUFFER_SIZE)
+    if (width <= MAX_VIEW_WIDTH)
         mask[static_cast<size_t>(width - 1)] = masks[2];
     auto join = [&](int column, uint8_t bits) {
         if (column >= 0 && column < cells)
@@ -148,7 +148,7 @@ void WindowFrame::draw()
 {
     const int width = size.x;
     const int height = size.y;
-    const int cells = std::min(width, DRAW_BUFFER_SIZE);
+    const int cells = std::min(width, MAX_VIEW_WIDTH);
     if (cells <= 0 || height <= 0)
         return;
     Window* w = window();

@@ -228,6 +228,20 @@ TEST_F(WriteEngine, GroupTooLargeForA16BitImageDrawsWithoutACache)
     EXPECT_EQ(cell(79, 24), make_cell('g', 0x07));
 }
 
+TEST_F(WriteEngine, PlainViewWiderThanTheDrawBufferFillsOnlyWhatTheBufferHolds)
+{
+    // A cached group wider than the buffer stores the whole row before any
+    // screen clipping, so a wider row would read past the plain view's buffer.
+    ViewGroup* g = new ViewGroup(Rect(0, 0, MAX_VIEW_WIDTH + 8, 2));
+    View* wide = new View(Rect(0, 0, MAX_VIEW_WIDTH + 8, 2));
+    g->insert(wide);
+    app->insert(g);
+    ASSERT_NE(g->cache, nullptr);
+    const uint16_t* image = g->cache_cells();
+    EXPECT_EQ(cell_char(image[MAX_VIEW_WIDTH - 1]), ' ');
+    EXPECT_EQ(image[MAX_VIEW_WIDTH], 0) << "past the buffer nothing was written";
+}
+
 TEST_F(WriteEngine, GroupWithoutCacheDrawsStraightThroughAndDoesNotLock)
 {
     ViewGroup* g = new ViewGroup(Rect(0, 0, 10, 2));
