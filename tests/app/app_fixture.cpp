@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.h"
 
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,12 +10,12 @@
 #include "core/screen.h"
 #include "core/system_handlers.h"
 #include "platform/pc.h"
+#include "tests/support/framework_start.h"
 
 namespace corvane::testing {
 
 namespace {
 constexpr uint32_t TEXT_BUFFER = 0xB8000;
-constexpr int MAX_STARVED_WAITS = 10000;
 }
 
 void TestApp::idle()
@@ -25,34 +26,8 @@ void TestApp::idle()
 
 AppTest::AppTest()
 {
-    init_heap();
-    start_memory();
-    reset_view_globals();
-    reset_event_manager();
-    reset_system_handlers();
-    screen_mode = MODE_TEXT_COLOR80;
-    screen_width = SCREEN_COLUMNS;
-    screen_height = SCREEN_ROWS;
-    screen_buffer = pc::FarPtr{0, 0xB800};
-    retrace_sync = false;
-    screen_run_hook = default_screen_run_hook;
-    default_cursor_shape = 0x0607;
-    for (uint32_t i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i)
-        pc::poke16(TEXT_BUFFER + 2 * i, 0x0720);
-    detect_mouse();
-    start_events();
-    host().on_wait = [this](pc::Machine&) {
-        if (!steps_.empty()) {
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step();
-            return;
-        }
-        if (++starved_ > MAX_STARVED_WAITS) {
-            std::fprintf(stderr, "the application waited for input that the test's script never gave\n");
-            std::abort();
-        }
-    };
+    support::start_framework_on_text_screen();
+    steps_.attach(host(), "application");
 }
 
 AppTest::~AppTest()

@@ -45,13 +45,12 @@ protected:
     void mouse_to_cell(int x, int y);
     void mouse_press(bool down);
 
-    void script(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void script(std::function<void()> step) { steps_.add(std::move(step)); }
 
     TestApp* app = nullptr;
 
 private:
-    std::deque<std::function<void()>> steps_;
-    int starved_ = 0;
+    support::StepScript steps_;
 };
 
 // Events made by hand.

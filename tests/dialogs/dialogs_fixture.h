@@ -103,7 +103,7 @@ protected:
     void mouse_press(bool down);
 
     // Steps of the script; each runs at one idle of the program.
-    void step(std::function<void()> s) { steps_.push_back(std::move(s)); }
+    void step(std::function<void()> s) { steps_.add(std::move(s)); }
     void key_step(uint16_t key_code)
     {
         step([this, key_code] { key(key_code); });
@@ -133,8 +133,7 @@ protected:
     TestApp* app = nullptr;
 
 private:
-    std::deque<std::function<void()>> steps_;
-    int starved_ = 0;
+    support::StepScript steps_;
 };
 
 // The command that end_step ends a dialog with.

@@ -10,6 +10,7 @@
 namespace support {
 
 namespace {
+constexpr int MAX_STARVED_STEPS = 10000;
 constexpr int MAX_IDLE_WAITS = 100000;
 }
 
@@ -25,6 +26,23 @@ void TestHost::wait_for_input(pc::Machine& machine, int timeout_ms)
         std::fprintf(stderr, "test machine idled %d times with no input to give it\n", wait_calls);
         std::abort();
     }
+}
+
+void StepScript::attach(TestHost& host, const char* who)
+{
+    host.on_wait = [this, who](pc::Machine&) {
+        if (!steps_.empty()) {
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step();
+            return;
+        }
+        // The machine would wait for ever; a test must not.
+        if (++starved_ > MAX_STARVED_STEPS) {
+            std::fprintf(stderr, "the %s waited for input that the test's script never gave\n", who);
+            std::abort();
+        }
+    };
 }
 
 pc::MachineConfig test_config()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,21 @@ void tap_key(pc::Machine& machine, uint16_t scan);
 void advance_ticks(pc::Machine& machine, uint64_t ticks);
 void mouse_to_pixel(pc::Machine& machine, int x, int y);
 void mouse_button(pc::Machine& machine, int button, bool down);
+
+// Steps a test queues (moving the mouse, pressing keys) run one at a time,
+// each time the program idles for input; a program still waiting when the
+// steps have run out stops the test with a message naming `who`.
+class StepScript {
+public:
+    void add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void attach(TestHost& host, const char* who);
+    bool empty() const { return steps_.empty(); }
+    size_t size() const { return steps_.size(); }
+
+private:
+    std::deque<std::function<void()>> steps_;
+    int starved_ = 0;
+};
 
 class MachineFixture : public ::testing::Test {
 protected:

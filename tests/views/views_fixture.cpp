@@ -1,20 +1,14 @@
 #include "tests/views/views_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "core/system_handlers.h"
 #include "platform/pc.h"
 #include "views/write_engine.h"
 
 namespace corvane::testing {
-
-namespace {
-constexpr int MAX_STARVED_WAITS = 10000;
-}
 
 TestApp::TestApp() : ViewGroup(Rect(0, 0, SCREEN_COLUMNS, SCREEN_ROWS))
 {
@@ -57,32 +51,8 @@ void Fill::draw()
 
 ViewsTest::ViewsTest()
 {
-    init_heap();
-    start_memory();
-    reset_view_globals();
-    reset_event_manager();
-    screen_mode = MODE_TEXT_COLOR80;
-    screen_width = SCREEN_COLUMNS;
-    screen_height = SCREEN_ROWS;
-    screen_buffer = pc::FarPtr{0, 0xB800};
-    retrace_sync = false;
-    screen_run_hook = default_screen_run_hook;
-    default_cursor_shape = 0x0607;
-    clear_screen();
-    detect_mouse();
-    start_events();
-    host().on_wait = [this](pc::Machine&) {
-        if (!steps_.empty()) {
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step();
-            return;
-        }
-        if (++starved_ > MAX_STARVED_WAITS) {
-            std::fprintf(stderr, "the views waited for input that the test's script never gave\n");
-            std::abort();
-        }
-    };
+    support::start_framework_on_text_screen();
+    steps_.attach(host(), "views");
     app = new TestApp();
 }
 

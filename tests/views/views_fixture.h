@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/draw_buffer.h"
+#include "tests/support/framework_start.h"
 #include "tests/support/machine_fixture.h"
 #include "views/view.h"
 #include "views/view_group.h"
@@ -59,15 +60,14 @@ protected:
 
     // Each time the program idles, the next step runs (moving the mouse,
     // pressing keys); an exhausted script stops a test that waits for ever.
-    void script(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void script(std::function<void()> step) { steps_.add(std::move(step)); }
     void mouse_to_cell(int x, int y);
     void mouse_press(int button, bool down);
 
     TestApp* app = nullptr;
 
 private:
-    std::deque<std::function<void()>> steps_;
-    int starved_ = 0;
+    support::StepScript steps_;
 };
 
 } // namespace corvane::testing
