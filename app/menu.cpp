@@ -48,6 +48,29 @@ void free_item(MenuItem* item)
     delete item;
 }
 
+void free_items(MenuItem* item)
+{
+    while (item) {
+        MenuItem* after = item->next;
+        free_item(item);
+        item = after;
+    }
+}
+
+// A record with its name, or null (nothing kept) when the heap refuses either.
+MenuItem* new_named_item(std::string_view name)
+{
+    auto* item = new MenuItem;
+    if (!item)
+        return nullptr;
+    item->name = own_menu_text(name);
+    if (!item->name) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
 Menu* read_menu_at(Stream& s, int depth)
 {
     MenuItem* first = nullptr;
@@ -91,13 +114,6 @@ Menu* read_menu_at(Stream& s, int depth)
         tail = &item->next;
     }
     Menu* menu = new_menu(first);
-    if (!menu) {
-        while (first) {
-            MenuItem* after = first->next;
-            free_item(first);
-            first = after;
-        }
-    }
     return menu;
 }
 
@@ -128,14 +144,9 @@ MenuItem* new_menu_item(std::string_view name, std::string_view param, uint16_t 
 {
     if (name.empty() || command == 0)
         return next;
-    auto* item = new MenuItem;
+    MenuItem* item = new_named_item(name);
     if (!item)
         return next;
-    item->name = own_menu_text(name);
-    if (!item->name) {
-        delete item;
-        return next;
-    }
     item->next = next;
     item->command = command;
     item->disabled = !View::is_command_enabled(command);
@@ -156,14 +167,11 @@ MenuItem* new_menu_separator(MenuItem* next)
 
 MenuItem* new_submenu_item(std::string_view name, uint16_t help_ctx, Menu* submenu, MenuItem* next)
 {
-    if (name.empty() || !submenu)
-        return next;
-    auto* item = new MenuItem;
-    if (!item)
-        return next;
-    item->name = own_menu_text(name);
-    if (!item->name) {
-        delete item;
+    // The item takes over the submenu: one that cannot be made frees it
+    // rather than losing it.
+    MenuItem* item = name.empty() || !submenu ? nullptr : new_named_item(name);
+    if (!item) {
+        dispose_menu(submenu);
         return next;
     }
     item->next = next;
@@ -175,8 +183,10 @@ MenuItem* new_submenu_item(std::string_view name, uint16_t help_ctx, Menu* subme
 Menu* new_menu(MenuItem* items)
 {
     auto* menu = new Menu;
-    if (!menu)
+    if (!menu) {
+        free_items(items);  // the menu took them over, so they go with it
         return nullptr;
+    }
     menu->items = items;
     menu->default_item = items;
     return menu;
@@ -186,12 +196,7 @@ void dispose_menu(Menu* menu)
 {
     if (!menu)
         return;
-    MenuItem* item = menu->items;
-    while (item) {
-        MenuItem* after = item->next;
-        free_item(item);
-        item = after;
-    }
+    free_items(menu->items);
     delete menu;
 }
 

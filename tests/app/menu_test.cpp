@@ -251,6 +251,15 @@ TEST_F(MenuTest, DisposeMenuFreesTheWholeTree)
     EXPECT_EQ(heap_free_bytes(), before);
 }
 
+TEST_F(MenuTest, ASubmenuItemThatCannotBeMadeFreesItsSubmenu)
+{
+    size_t before = heap_free_bytes();
+    Menu* sub = new_menu(new_menu_item("~O~pen", "", 0, CMD_OK, HELP_NONE, nullptr));
+    EXPECT_LT(heap_free_bytes(), before);
+    EXPECT_EQ(new_submenu_item("", HELP_NONE, sub, nullptr), nullptr) << "no name: the item is not made";
+    EXPECT_EQ(heap_free_bytes(), before) << "and the submenu it was given is not lost";
+}
+
 TEST_F(MenuTest, FindByLetterAndByKey)
 {
     start();
