@@ -128,7 +128,8 @@ void AppBase::get_event(Event& event)
             return;
         }
     }
-    if (!status_line)
+    filter_event(event);
+    if (!status_line || event.what == EVT_NOTHING)
         return;
     // The status line sees every key first, and its own clicks: those on
     // it where nothing in front covers it.
@@ -141,6 +142,8 @@ void AppBase::get_event(Event& event)
     if (give)
         status_line->handle_event(event);
 }
+
+void AppBase::filter_event(Event&) {}
 
 void AppBase::put_event(const Event& event)
 {

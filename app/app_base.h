@@ -84,6 +84,11 @@ public:
     View* valid_view(View* v);
 
 protected:
+    // A derived application's look at each fetched event, before the
+    // status line's: it may change the event or empty it, and an emptied
+    // event is returned as it is. The base leaves every event alone.
+    virtual void filter_event(Event& event);
+
     // Lets a derived class start services before this part is built: the
     // base is built first, so they run while its argument is computed.
     struct ServicesStarted {};

@@ -63,10 +63,15 @@ void DemoApp::get_event(Event& event)
     if (event.what == EVT_COMMAND && event.message.command == CMD_HELP && !help_in_use) {
         show_help();
         consume_event(event);
-    } else if (event.what == EVT_MOUSE_DOWN && event.mouse.buttons != MOUSE_LEFT_BUTTON) {
-        // Right-button and two-button presses mean nothing anywhere in the demo.
-        event.what = EVT_NOTHING;
     }
+}
+
+void DemoApp::filter_event(Event& event)
+{
+    // Right-button and two-button presses mean nothing anywhere in the
+    // demo, the status line included, so they go before it sees them.
+    if (event.what == EVT_MOUSE_DOWN && event.mouse.buttons != MOUSE_LEFT_BUTTON)
+        event.what = EVT_NOTHING;
 }
 
 void DemoApp::show_help()

@@ -29,6 +29,9 @@ public:
     void make_status_line() override;
     void out_of_memory() override;
 
+protected:
+    void filter_event(corvane::Event& event) override;
+
 private:
     void register_types();
     void open_command_line();

@@ -137,6 +137,29 @@ TEST(DemoScenario, RightButtonPressesAreIgnored)
     run.expect_dump("left.txt", "system_menu.txt");
 }
 
+TEST(DemoScenario, RightButtonPressesOnEnabledStatusEntriesAreIgnored)
+{
+    // The status line gets its clicks before the routing, so the demo must
+    // drop a right press before the line sees it: "F1 Help" would open help
+    // (here: the box saying there is no help file), "Alt-F3 Close" would
+    // close the About box.
+    struct Case {
+        const char* before;     // what the screen shows before the click
+        const char* click;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "click 3 29 right\n", "desktop.txt"},
+        {"key Alt+Space Enter\nidle\n", "click 22 29 right\n", "about.txt"},
+    };
+    for (const Case& c : cases) {
+        CodemoRun run;
+        int code = run.run(std::string(TO_DESKTOP) + c.before + c.click + "idle\ndump after.txt\nkey Esc\nkey Alt+X\n");
+        ASSERT_EQ(code, 0) << c.click << run.errors();
+        run.expect_dump("after.txt", c.expected);
+    }
+}
+
 TEST(DemoScenario, EgaAndVgaBothShowTheDesktopAndOtherAdaptersStop)
 {
     struct Case {
