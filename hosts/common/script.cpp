@@ -243,9 +243,9 @@ bool parse_line(std::string_view line, std::vector<ScriptCommand>& out, int line
     return true;
 }
 
-// Presses (or releases) a key with its modifiers around it. Typed letters
-// allow for Caps Lock, so "type" gives the text as written.
-void send_stroke(pc::Machine& machine, const KeyStroke& stroke, bool press, bool release)
+// The modifier keys to hold around a key. Typed letters allow for Caps
+// Lock, so "type" gives the text as written.
+std::vector<uint16_t> stroke_modifiers(const KeyStroke& stroke)
 {
     std::vector<uint16_t> modifiers = stroke.modifiers;
     if (stroke.letter && (pc::peek8(pc::BDA_SHIFT_FLAGS) & pc::SHIFT_CAPS_LOCK)) {
@@ -254,17 +254,19 @@ void send_stroke(pc::Machine& machine, const KeyStroke& stroke, bool press, bool
         else
             modifiers.clear();
     }
-    pc::Keyboard& keyboard = machine.keyboard();
-    if (press) {
-        for (uint16_t m : modifiers)
-            keyboard.host_key(m, true);
-        keyboard.host_key(stroke.scan, true);
-    }
-    if (release) {
-        keyboard.host_key(stroke.scan, false);
-        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-            keyboard.host_key(*it, false);
-    }
+    return modifiers;
+}
+
+void press_modifiers(pc::Machine& machine, const std::vector<uint16_t>& modifiers)
+{
+    for (uint16_t m : modifiers)
+        machine.keyboard().host_key(m, true);
+}
+
+void release_modifiers(pc::Machine& machine, const std::vector<uint16_t>& modifiers)
+{
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        machine.keyboard().host_key(*it, false);
 }
 
 } // namespace
@@ -361,15 +363,34 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
     case ScriptOp::TYPE:
         // One key per step: the program reads it before the next arrives,
         // so long texts never overflow the BIOS buffer.
+        // The modifiers of a key stay down until the program has had it,
+        // since it may look at the shift flags after reading the key: they
+        // go up in the next step, before the next key, or in a step of
+        // their own after the last one.
+        if (!held_modifiers_.empty()) {
+            release_modifiers(machine, held_modifiers_);
+            held_modifiers_.clear();
+            if (item_ >= command.keys.size())
+                return finish(Outcome::DONE_RUN);
+        }
         if (item_ >= command.keys.size())
             return finish(Outcome::NEXT);
-        send_stroke(machine, command.keys[item_++], true, true);
-        return finish(item_ >= command.keys.size() ? Outcome::DONE_RUN : Outcome::PENDING_RUN);
+        {
+            const KeyStroke& stroke = command.keys[item_++];
+            held_modifiers_ = stroke_modifiers(stroke);
+            press_modifiers(machine, held_modifiers_);
+            machine.keyboard().host_key(stroke.scan, true);
+            machine.keyboard().host_key(stroke.scan, false);
+        }
+        return finish(item_ >= command.keys.size() && held_modifiers_.empty() ? Outcome::DONE_RUN
+                                                                               : Outcome::PENDING_RUN);
     case ScriptOp::DOWN:
-        send_stroke(machine, command.keys[0], true, false);
+        press_modifiers(machine, stroke_modifiers(command.keys[0]));
+        machine.keyboard().host_key(command.keys[0].scan, true);
         return finish(Outcome::DONE_RUN);
     case ScriptOp::UP:
-        send_stroke(machine, command.keys[0], false, true);
+        machine.keyboard().host_key(command.keys[0].scan, false);
+        release_modifiers(machine, stroke_modifiers(command.keys[0]));
         return finish(Outcome::DONE_RUN);
     case ScriptOp::MOVE:
         move_pointer(machine, command.col, command.row);

@@ -19,7 +19,7 @@ namespace hosts {
 enum class MouseButton { LEFT, RIGHT };
 
 enum class ScriptOp {
-    KEY,           // press and release `keys[0]`, then the next of `keys`
+    KEY,           // press and release each of `keys`, its modifiers a step later
     TYPE,          // the same for every character of `text`
     DOWN,          // hold `keys[0]`
     UP,            // release `keys[0]`
@@ -96,6 +96,9 @@ private:
     MouseButton last_press_button_ = MouseButton::LEFT;
     int last_press_col_ = -1, last_press_row_ = -1;
     int pointer_col_ = -1, pointer_row_ = -1;
+    // The modifiers of the key last sent by `key` or `type`, still down
+    // until the program has read that key.
+    std::vector<uint16_t> held_modifiers_;
     int failures_ = 0;
 };
 

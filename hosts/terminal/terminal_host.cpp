@@ -9,7 +9,6 @@
 #include "hosts/common/host_program.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
-#include "platform/keyboard_scan_codes.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/mouse_driver.h"
@@ -79,6 +78,13 @@ bool TerminalHost::start(const LaunchOptions& options, std::string& error)
 
 void TerminalHost::wait_for_input(pc::Machine& machine, int timeout_ms)
 {
+    // The program has polled since the last key, so it has had the key:
+    // the shift keys pressed with it come up, and the program takes that
+    // in before anything else arrives.
+    if (keys_.release_shifts(machine.keyboard())) {
+        present(machine, false);
+        return;
+    }
     if (script_.step(machine)) {
         present(machine, false);
         return;
@@ -145,33 +151,12 @@ bool TerminalHost::deliver(pc::Machine& machine)
     if (e.kind == TerminalEvent::Kind::KEY) {
         if (keys_buffered() >= KEY_BUFFER_ROOM)
             return false;
-        deliver_key(machine, e.key);
+        keys_.press(machine.keyboard(), e.key);
     } else {
         deliver_mouse(machine, e.mouse);
     }
     queue_.pop_front();
     return true;
-}
-
-void TerminalHost::deliver_key(pc::Machine& machine, const KeyPress& key)
-{
-    // A terminal reports a whole key press; the PC gets it as the shift
-    // keys going down, the key going down and up, and the shifts coming up.
-    pc::Keyboard& keyboard = machine.keyboard();
-    uint16_t shifts[3];
-    int count = 0;
-    if (key.mods & KEYMOD_CTRL)
-        shifts[count++] = pc::SCAN_CTRL;
-    if (key.mods & KEYMOD_ALT)
-        shifts[count++] = pc::SCAN_ALT;
-    if (key.mods & KEYMOD_SHIFT)
-        shifts[count++] = pc::SCAN_LEFT_SHIFT;
-    for (int i = 0; i < count; ++i)
-        keyboard.host_key(shifts[i], true);
-    keyboard.host_key(key.scan, true);
-    keyboard.host_key(key.scan, false);
-    for (int i = count - 1; i >= 0; --i)
-        keyboard.host_key(shifts[i], false);
 }
 
 void TerminalHost::deliver_mouse(pc::Machine& machine, const MouseReport& mouse)

@@ -11,6 +11,7 @@
 
 #include "hosts/common/launcher.h"
 #include "hosts/common/interactive_script.h"
+#include "hosts/terminal/key_press_feed.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
@@ -44,7 +45,6 @@ private:
     void read_terminal(pc::Machine& machine, int timeout_ms);
     // Hands queued input to the PC as fast as it takes it.
     bool deliver(pc::Machine& machine);
-    void deliver_key(pc::Machine& machine, const KeyPress& key);
     void deliver_mouse(pc::Machine& machine, const MouseReport& mouse);
     void present(pc::Machine& machine, bool now);
 
@@ -52,6 +52,7 @@ private:
     TerminalInput input_;
     TerminalScreen screen_;
     std::deque<TerminalEvent> queue_;
+    KeyPressFeed keys_;
     std::vector<TerminalEvent> parsed_;
     std::string output_;
     std::vector<uint8_t> changed_lines_;

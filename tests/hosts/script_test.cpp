@@ -5,6 +5,7 @@
 
 #include "hosts/common/script.h"
 #include "platform/bios_data.h"
+#include "platform/keyboard_layout.h"
 #include "platform/mouse_driver.h"
 #include "platform/pc.h"
 #include "tests/support/machine_fixture.h"
@@ -112,6 +113,23 @@ TEST_F(ScriptTest, KeysReachTheProgramAsBiosCodesOneKeyPerStep)
         all.insert(all.end(), keys.begin(), keys.end());
     }
     EXPECT_EQ(all, expected) << "Ctrl+Ins stores nothing in the BIOS";
+    EXPECT_EQ(shift_flags(), 0) << "every modifier was released";
+}
+
+TEST_F(ScriptTest, ModifiersAreStillDownWhenTheProgramReadsTheKey)
+{
+    // A program that reads a key and then looks at the shift flags (Shift
+    // and an arrow resizing a window) must find the key's own modifiers
+    // there, and none of the key before.
+    load("key Shift+Left Alt+X Right Ctrl+F5\ntype \"Ab\"\nidle\n");
+    std::vector<uint8_t> flags_with_key;
+    run([&] {
+        if (!drain_keys().empty())
+            flags_with_key.push_back(shift_flags() & (pc::SHIFT_EITHER_SHIFT | pc::SHIFT_CTRL | pc::SHIFT_ALT));
+    });
+    const std::vector<uint8_t> expected = {pc::SHIFT_LEFT_SHIFT, pc::SHIFT_ALT, 0,
+                                           pc::SHIFT_CTRL, pc::SHIFT_LEFT_SHIFT, 0};
+    EXPECT_EQ(flags_with_key, expected);
     EXPECT_EQ(shift_flags(), 0) << "every modifier was released";
 }
 
