@@ -56,4 +56,35 @@ std::string format_dump(const ScreenText& screen)
     return out;
 }
 
+std::string screen_text_lines(const ScreenText& screen)
+{
+    // A cell that has never been written holds 0x00, which shows as a space.
+    auto blank = [&](int col, int row) {
+        uint8_t ch = screen.char_at(col, row);
+        return ch == ' ' || ch == 0x00;
+    };
+    std::string out;
+    std::string pending_rows;
+    for (int row = 0; row < screen.rows; ++row) {
+        int end = screen.columns;
+        while (end > 0 && blank(end - 1, row))
+            --end;
+        // Blank rows count only when something follows them.
+        if (end == 0) {
+            pending_rows += '\n';
+            continue;
+        }
+        out += pending_rows;
+        pending_rows.clear();
+        for (int col = 0; col < end; ++col) {
+            if (blank(col, row))
+                out += ' ';
+            else
+                out += cp437_to_utf8(screen.char_at(col, row));
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace hosts

@@ -30,4 +30,9 @@ std::string screen_row_utf8(const ScreenText& screen, int row);
 
 std::string format_dump(const ScreenText& screen);
 
+// The rows down to the last one that is not blank, as UTF-8 lines without
+// their trailing blanks, each ending in a line break: what a program left
+// on its screen, as plain text. Empty when the whole screen is blank.
+std::string screen_text_lines(const ScreenText& screen);
+
 } // namespace hosts

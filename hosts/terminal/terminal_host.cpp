@@ -7,6 +7,7 @@
 
 #include "hosts/common/host_clock.h"
 #include "hosts/common/host_program.h"
+#include "hosts/common/screen_text.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -210,7 +211,17 @@ int TerminalHost::run_host_program(pc::Machine& machine, const std::string& path
 void TerminalHost::power_off(pc::Machine& machine, int)
 {
     present(machine, true);
+    bool had_terminal = session_.is_active();
     session_.leave();
+    // A program that stops on a text screen may have said why there (the
+    // driver's "not supported" message): it stays in view below the
+    // shell's prompt, as it would on a PC. Programs that end normally
+    // clear the screen, and then nothing is printed.
+    if (had_terminal && machine.vga().display().is_text()) {
+        std::string text = screen_text_lines(capture_screen(machine));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
 }
 
 } // namespace hosts
