@@ -25,8 +25,6 @@ constexpr unsigned SERVICE_CHECK_INTERVAL = 64;
 constexpr uint64_t SERVICE_PERIOD_CYCLES = PIT_HZ / 100;  // 10 ms
 }
 
-void detail_set_current_image(uint8_t* image, MemoryWindow* window);
-
 int Host::run_host_program(Machine&, const std::string&, const std::vector<std::string>&)
 {
     return -1;
@@ -38,7 +36,7 @@ Machine::Machine(const MachineConfig& config, Host* host)
 {
     assert(g_current == nullptr && "one machine at a time");
     g_current = this;
-    detail_set_current_image(image_.data(), nullptr);
+    detail::set_current_image(image_.data(), nullptr);
     handlers_.reserve(64);
 
     bios_ = std::make_unique<Bios>(*this);
@@ -61,7 +59,7 @@ Machine::~Machine()
     bios_.reset();
     if (g_current == this) {
         g_current = nullptr;
-        detail_set_current_image(nullptr, nullptr);
+        detail::set_current_image(nullptr, nullptr);
     }
 }
 
@@ -84,7 +82,7 @@ void Machine::set_host(Host* host)
 void Machine::set_vga_window(MemoryWindow* window)
 {
     vga_window_ = window;
-    detail_set_current_image(image_.data(), window);
+    detail::set_current_image(image_.data(), window);
 }
 
 FarPtr Machine::register_handler(std::string_view name, Handler handler)

@@ -26,7 +26,7 @@ inline void tick_read_point(uint32_t addr)
 }
 }
 
-void detail_set_current_image(uint8_t* image, MemoryWindow* window)
+void detail::set_current_image(uint8_t* image, MemoryWindow* window)
 {
     g_image = image;
     g_window = window;

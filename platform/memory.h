@@ -9,6 +9,8 @@
 
 namespace pc {
 
+class MemoryWindow;
+
 inline constexpr uint32_t MEMORY_SIZE = 0x100000;
 inline constexpr uint32_t VGA_WINDOW_BEGIN = 0xA0000;
 inline constexpr uint32_t VGA_WINDOW_END = 0xB0000;
@@ -45,5 +47,11 @@ void copy_from_image(void* dest, uint32_t src, size_t count);
 uint8_t* image_ptr(uint32_t addr);
 uint32_t image_address(const void* p);
 bool in_image(const void* p);
+
+namespace detail {
+// The machine tells the memory functions where its image and its VGA window
+// are when it is built, when the VGA claims the window, and when it goes.
+void set_current_image(uint8_t* image, MemoryWindow* window);
+} // namespace detail
 
 } // namespace pc
