@@ -78,7 +78,6 @@ public:
     void show_cursor();
     void hide_cursor();
     void use_block_cursor();
-    void use_normal_cursor();
     void move_cursor(int x, int y);
     void sync_cursor();
 

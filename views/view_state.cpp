@@ -43,11 +43,6 @@ void View::use_block_cursor()
     set_state(STATE_CURSOR_INSERT, true);
 }
 
-void View::use_normal_cursor()
-{
-    set_state(STATE_CURSOR_INSERT, false);
-}
-
 void View::move_cursor(int x, int y)
 {
     cursor = Point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
