@@ -1,6 +1,5 @@
 #include "app/menu.h"
 
-#include "core/heap.h"
 #include "objects/stream.h"
 #include "views/view.h"
 
@@ -118,26 +117,6 @@ Menu* read_menu_at(Stream& s, int depth)
 }
 
 } // namespace
-
-void* MenuItem::operator new(size_t bytes) noexcept
-{
-    return heap_get(bytes);
-}
-
-void MenuItem::operator delete(void* block, size_t bytes)
-{
-    heap_free(block, bytes);
-}
-
-void* Menu::operator new(size_t bytes) noexcept
-{
-    return heap_get(bytes);
-}
-
-void Menu::operator delete(void* block, size_t bytes)
-{
-    heap_free(block, bytes);
-}
 
 MenuItem* new_menu_item(std::string_view name, std::string_view param, uint16_t key_code, uint16_t command,
                         uint16_t help_ctx, MenuItem* next)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "objects/heap_record.h"
 #include "objects/owned_string.h"
 
 namespace corvane {
@@ -24,7 +25,7 @@ inline constexpr uint16_t MENU_COLORS_SELECTED_DISABLED = 0x0505;
 // Names and key hints longer than this are cut when an item is built.
 inline constexpr int MENU_TEXT_MAX_LENGTH = 31;
 
-struct MenuItem {
+struct MenuItem : HeapRecord {
     MenuItem* next = nullptr;
     OwnedString* name = nullptr;     // owned; absent for a separator line
     uint16_t command = 0;            // 0: the item opens `submenu`
@@ -36,18 +37,11 @@ struct MenuItem {
 
     bool is_separator() const { return name == nullptr; }
     bool is_submenu() const { return name != nullptr && command == 0; }
-
-    // A failed request gives null, and the builders then make nothing.
-    static void* operator new(size_t bytes) noexcept;
-    static void operator delete(void* block, size_t bytes);
 };
 
-struct Menu {
+struct Menu : HeapRecord {
     MenuItem* items = nullptr;
     MenuItem* default_item = nullptr;
-
-    static void* operator new(size_t bytes) noexcept;
-    static void operator delete(void* block, size_t bytes);
 };
 
 // A command item; no record (the answer is `next`) for an empty name or

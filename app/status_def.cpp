@@ -1,28 +1,6 @@
 #include "app/status_def.h"
 
-#include "core/heap.h"
-
 namespace corvane {
-
-void* StatusItem::operator new(size_t bytes) noexcept
-{
-    return heap_get(bytes);
-}
-
-void StatusItem::operator delete(void* block, size_t bytes)
-{
-    heap_free(block, bytes);
-}
-
-void* StatusDef::operator new(size_t bytes) noexcept
-{
-    return heap_get(bytes);
-}
-
-void StatusDef::operator delete(void* block, size_t bytes)
-{
-    heap_free(block, bytes);
-}
 
 StatusItem* new_status_key(std::string_view text, uint16_t key_code, uint16_t command, StatusItem* next)
 {

@@ -7,29 +7,23 @@
 #include <cstdint>
 #include <string_view>
 
+#include "objects/heap_record.h"
 #include "objects/owned_string.h"
 
 namespace corvane {
 
-struct StatusItem {
+struct StatusItem : HeapRecord {
     StatusItem* next = nullptr;
     OwnedString* text = nullptr;   // owned; absent: a key that is never drawn
     uint16_t key_code = 0;
     uint16_t command = 0;
-
-    // A failed request gives null, and the builders then make nothing.
-    static void* operator new(size_t bytes) noexcept;
-    static void operator delete(void* block, size_t bytes);
 };
 
-struct StatusDef {
+struct StatusDef : HeapRecord {
     StatusDef* next = nullptr;
     uint16_t min = 0;              // the help contexts min..max, inclusive
     uint16_t max = 0;
     StatusItem* items = nullptr;   // owned
-
-    static void* operator new(size_t bytes) noexcept;
-    static void operator delete(void* block, size_t bytes);
 };
 
 StatusItem* new_status_key(std::string_view text, uint16_t key_code, uint16_t command, StatusItem* next);
