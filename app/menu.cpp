@@ -1,5 +1,6 @@
 #include "app/menu.h"
 
+#include "core/upper_case.h"
 #include "objects/stream.h"
 #include "views/view.h"
 
@@ -28,11 +29,6 @@ OwnedString* read_menu_text(Stream& s)
         text = cut;
     }
     return text;
-}
-
-char upper(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 void free_item(MenuItem* item)
@@ -185,7 +181,7 @@ char hot_letter(const OwnedString* name)
     size_t tilde = text.find('~');
     if (tilde == std::string_view::npos || tilde + 1 >= text.size())
         return 0;
-    return upper(text[tilde + 1]);
+    return upper_case(text[tilde + 1]);
 }
 
 void write_menu(Stream& s, const Menu* menu)

@@ -3,6 +3,7 @@
 #include "app/menu_popup.h"
 #include "core/event_manager.h"
 #include "core/keys.h"
+#include "core/upper_case.h"
 #include "objects/stream.h"
 #include "views/view_group.h"
 
@@ -98,8 +99,7 @@ uint16_t MenuView::item_colors(const MenuItem* item)
 
 MenuItem* MenuView::find_item_by_letter(char ch)
 {
-    if (ch >= 'a' && ch <= 'z')
-        ch = static_cast<char>(ch - 'a' + 'A');
+    ch = upper_case(ch);
     if (ch == 0 || !menu)
         return nullptr;
     for (MenuItem* item = menu->items; item; item = item->next)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/keys.h"
+#include "core/upper_case.h"
 #include "platform/bios_data.h"
 #include "platform/pc.h"
 
@@ -292,8 +293,7 @@ uint16_t alt_key_code(char ch)
 {
     if (ch == 0)
         return 0;
-    if (ch >= 'a' && ch <= 'z')
-        ch = static_cast<char>(ch - 'a' + 'A');
+    ch = upper_case(ch);
     if (ch == ALT_SPACE_CHAR)
         return KEY_ALT_SPACE;
     if (auto i = ALT_LETTERS.find(ch); i != std::string_view::npos)

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/upper_case.h"
 #include "platform/dos_layout.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 
 namespace codemo {
+
+using corvane::upper_case;
 
 namespace {
 
@@ -19,11 +22,6 @@ constexpr size_t DTA_ATTR_OFFSET = 21;
 constexpr uint8_t ATTR_DIRECTORY = 0x10;
 constexpr uint8_t ATTR_FILES = 0x27;   // read-only, hidden, system, archive
 constexpr size_t CURRENT_DIR_BUFFER = 64;
-
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 char current_drive_letter()
 {
@@ -38,7 +36,7 @@ std::string dos_current_dir(char drive)
     std::array<char, CURRENT_DIR_BUFFER + 1> buffer{};
     pc::Regs r;
     r.ax = 0x4700;
-    r.set_dl(static_cast<uint8_t>(upper(drive) - 'A' + 1));
+    r.set_dl(static_cast<uint8_t>(upper_case(drive) - 'A' + 1));
     r.host_buffer = buffer.data();
     r.host_buffer_size = buffer.size();
     pc::int86(0x21, r);
@@ -75,7 +73,7 @@ std::string get_env(std::string_view name)
         if (eq == name.size()) {
             bool same = true;
             for (size_t i = 0; i < eq && same; ++i)
-                same = upper(entry[i]) == upper(name[i]);
+                same = upper_case(entry[i]) == upper_case(name[i]);
             if (same)
                 return entry.substr(eq + 1);
         }
@@ -99,9 +97,9 @@ PathParts split_path(std::string_view path)
 
 std::string expand_path_with(std::string_view path, char current_drive, std::string (*current_dir_of)(char drive))
 {
-    char drive = upper(current_drive);
+    char drive = upper_case(current_drive);
     if (path.size() >= 2 && path[1] == ':') {
-        drive = upper(path[0]);
+        drive = upper_case(path[0]);
         path.remove_prefix(2);
     }
     std::vector<std::string> parts;
@@ -118,7 +116,7 @@ std::string expand_path_with(std::string_view path, char current_drive, std::str
             } else if (!part.empty() && part != ".") {
                 std::string word;
                 for (char c : part)
-                    word += upper(c);
+                    word += upper_case(c);
                 parts.push_back(word);
             }
             start = end + 1;

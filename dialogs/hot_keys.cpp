@@ -1,22 +1,18 @@
 #include "dialogs/hot_keys.h"
 
 #include "core/event_manager.h"
+#include "core/upper_case.h"
 #include "views/view.h"
 #include "views/view_group.h"
 
 namespace corvane {
-
-char hot_key_upper(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
 
 char hot_key_of(std::string_view text)
 {
     size_t tilde = text.find('~');
     if (tilde == std::string_view::npos || tilde + 1 >= text.size())
         return 0;
-    return hot_key_upper(text[tilde + 1]);
+    return upper_case(text[tilde + 1]);
 }
 
 bool is_hot_key(const KeyEventData& key, char hot_key, HotKeyMatch how)
@@ -28,7 +24,7 @@ bool is_hot_key(const KeyEventData& key, char hot_key, HotKeyMatch how)
     uint16_t alt_code = alt_key_code(hot_key);
     if (alt_code != 0 && key.key_code == alt_code)
         return true;
-    return how == HotKeyMatch::ALT_OR_CHAR && hot_key_upper(static_cast<char>(key.char_code())) == hot_key;
+    return how == HotKeyMatch::ALT_OR_CHAR && upper_case(static_cast<char>(key.char_code())) == hot_key;
 }
 
 HotKeyMatch hot_key_match_for(const View& control)

@@ -14,9 +14,6 @@ class View;
 // Whether a plain character may press the hot key as well as its Alt key.
 enum class HotKeyMatch { ALT_ONLY, ALT_OR_CHAR };
 
-// The letters a-z in upper case; every other character as it is.
-char hot_key_upper(char ch);
-
 // The character after the first "~" of `text`, upper-cased; 0 when the text
 // holds no "~" or ends with it.
 char hot_key_of(std::string_view text);
