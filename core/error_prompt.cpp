@@ -33,7 +33,6 @@ const std::array<std::string_view, 16> error_messages = {
 
 namespace {
 
-constexpr uint8_t INT_VIDEO = 0x10;
 constexpr uint8_t INT_KEYBOARD_SERVICES = 0x16;
 constexpr uint8_t INT_MOUSE = 0x33;
 constexpr uint16_t CURSOR_HIDDEN = 0x2000;
@@ -200,22 +199,6 @@ uint16_t wait_for_answer()
     }
 }
 
-uint16_t cursor_shape()
-{
-    pc::Regs r;
-    r.ax = 0x0300;
-    pc::int86(INT_VIDEO, r);
-    return r.cx;
-}
-
-void set_cursor_shape(uint16_t shape)
-{
-    pc::Regs r;
-    r.ax = 0x0100;
-    r.cx = shape;
-    pc::int86(INT_VIDEO, r);
-}
-
 // A mouse pointer drawn into the screen must not be saved with the row or
 // drawn over the prompt.
 void mouse_pointer(bool show)
@@ -237,8 +220,8 @@ uint16_t default_error_prompt(uint16_t code, uint8_t drive)
 
     // The cursor goes first, so that the emulated cursor of graphics mode
     // is not saved with the row's pixels and painted back later.
-    uint16_t shape = cursor_shape();
-    set_cursor_shape(CURSOR_HIDDEN);
+    uint16_t shape = bios_cursor_shape();
+    set_bios_cursor_shape(CURSOR_HIDDEN);
     mouse_pointer(false);
     if (row.graphics)
         show_graphics_line(row, line);
@@ -252,7 +235,7 @@ uint16_t default_error_prompt(uint16_t code, uint8_t drive)
     else
         exchange_text_row(row, line);
     mouse_pointer(true);
-    set_cursor_shape(shape);
+    set_bios_cursor_shape(shape);
     return answer;
 }
 

@@ -59,23 +59,6 @@ uint8_t bios_rows_minus_one()
     return r.dl();
 }
 
-uint16_t bios_cursor_shape()
-{
-    pc::Regs r;
-    r.ax = 0x0300;
-    r.bx = 0;
-    pc::int86(0x10, r);
-    return r.cx;
-}
-
-void set_bios_cursor_shape(uint16_t shape)
-{
-    pc::Regs r;
-    r.ax = 0x0100;
-    r.cx = shape;
-    pc::int86(0x10, r);
-}
-
 // The current mode as the framework names it: the BIOS mode plus the
 // 8 x 8 font flag when more than 25 rows are shown.
 uint16_t current_mode()
@@ -123,6 +106,23 @@ void derive_screen_variables()
 }
 
 } // namespace
+
+uint16_t bios_cursor_shape()
+{
+    pc::Regs r;
+    r.ax = 0x0300;
+    r.bx = 0;
+    pc::int86(0x10, r);
+    return r.cx;
+}
+
+void set_bios_cursor_shape(uint16_t shape)
+{
+    pc::Regs r;
+    r.ax = 0x0100;
+    r.cx = shape;
+    pc::int86(0x10, r);
+}
 
 void init_video_module()
 {

@@ -25,6 +25,11 @@ extern bool retrace_sync;
 extern uint16_t default_cursor_shape;
 extern uint16_t startup_screen_mode;
 
+// The BIOS text cursor's shape: start line in the high byte, end line in the
+// low one; 0x2000 hides it.
+uint16_t bios_cursor_shape();
+void set_bios_cursor_shape(uint16_t shape);
+
 // Stores `count` (at least 1) cells from `source` at `dest` in the screen
 // buffer; with `shadow` set every character goes with `shadow_attr`.
 using ScreenRunHook = void (*)(pc::FarPtr dest, const uint16_t* source, uint16_t count, bool shadow,

@@ -28,14 +28,6 @@ void set_bios_mode(uint8_t mode)
     pc::int86(0x10, r);
 }
 
-void set_cursor_shape(uint16_t shape)
-{
-    pc::Regs r;
-    r.ax = 0x0100;
-    r.cx = shape;
-    pc::int86(0x10, r);
-}
-
 // Straight to the text screen through the BIOS teletype: the program is
 // ending, and a console that polls the keyboard for breaks could wait on
 // a host that has no more input to give.
@@ -57,7 +49,7 @@ void write_text_screen(std::string_view text)
     remove_hooks();
     if (startup_screen_mode != 0xFFFF)
         set_bios_mode(static_cast<uint8_t>(startup_screen_mode));
-    set_cursor_shape(default_cursor_shape);
+    set_bios_cursor_shape(default_cursor_shape);
     write_text_screen(MODE_NOT_SUPPORTED_MESSAGE);
     write_text_screen("\r\n\r\n");
     halt(EXIT_MODE_NOT_SUPPORTED);
@@ -118,7 +110,7 @@ void graphics_set_screen_mode(uint16_t mode)
 
     screen_mode = chosen;
     set_bios_mode(chosen);
-    set_cursor_shape(default_cursor_shape);
+    set_bios_cursor_shape(default_cursor_shape);
     screen_run_hook = paint_cells_run_hook;
 
     char_width = 8;
@@ -148,10 +140,7 @@ void graphics_start_video()
     r.ax = 0x0F00;
     pc::int86(0x10, r);
     startup_screen_mode = r.al();
-    r = {};
-    r.ax = 0x0300;
-    pc::int86(0x10, r);
-    default_cursor_shape = r.cx;
+    default_cursor_shape = bios_cursor_shape();
 
     graphics_set_screen_mode(MODE_AUTO);
     install_hooks();
@@ -168,7 +157,7 @@ void graphics_stop_video()
     remove_hooks();
     if (startup_screen_mode != 0xFFFF)
         set_bios_mode(static_cast<uint8_t>(startup_screen_mode));
-    set_cursor_shape(default_cursor_shape);
+    set_bios_cursor_shape(default_cursor_shape);
 }
 
 } // namespace corvane

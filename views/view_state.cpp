@@ -161,13 +161,11 @@ void View::reset_cursor()
         v = g;
     }
 
-    pc::Regs r;
     if (!shown) {
-        r.ax = 0x0100;
-        r.cx = CURSOR_HIDDEN;
-        pc::int86(INT_VIDEO, r);
+        set_bios_cursor_shape(CURSOR_HIDDEN);
         return;
     }
+    pc::Regs r;
     r.ax = 0x0200;
     r.bx = 0;
     r.dx = static_cast<uint16_t>(((y & 0xFF) << 8) | (x & 0xFF));
@@ -178,10 +176,7 @@ void View::reset_cursor()
         uint8_t end = static_cast<uint8_t>(shape);
         shape = end == 0 ? BLOCK_CURSOR_END : end;
     }
-    pc::Regs s;
-    s.ax = 0x0100;
-    s.cx = shape;
-    pc::int86(INT_VIDEO, s);
+    set_bios_cursor_shape(shape);
 }
 
 } // namespace corvane
