@@ -1,6 +1,6 @@
 #include "app/menu.h"
 
-#include "core/upper_case.h"
+#include "core/fills.h"
 #include "objects/stream.h"
 #include "views/view.h"
 
@@ -177,11 +177,7 @@ void dispose_menu(Menu* menu)
 
 char hot_letter(const OwnedString* name)
 {
-    std::string_view text = text_of(name);
-    size_t tilde = text.find('~');
-    if (tilde == std::string_view::npos || tilde + 1 >= text.size())
-        return 0;
-    return upper_case(text[tilde + 1]);
+    return hot_key_of(text_of(name));
 }
 
 void write_menu(Stream& s, const Menu* menu)

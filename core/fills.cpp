@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format_text.h"
+#include "core/upper_case.h"
 
 namespace corvane {
 
@@ -77,6 +78,14 @@ uint16_t marked_text_length(std::string_view text)
 {
     text = system_string(text);
     return static_cast<uint16_t>(text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '~')));
+}
+
+char hot_key_of(std::string_view text)
+{
+    size_t tilde = text.find('~');
+    if (tilde == std::string_view::npos || tilde + 1 >= text.size())
+        return 0;
+    return upper_case(text[tilde + 1]);
 }
 
 void move_bytes_to_cells(DrawBuffer& buffer, int at, const void* src, uint8_t attr, int count)

@@ -27,6 +27,10 @@ void move_marked_text_to_cells(uint16_t* dest, std::string_view text, uint16_t a
 // The cells move_marked_text_to_cells writes: the length less the tildes.
 uint16_t marked_text_length(std::string_view text);
 
+// The hot key a marked text names: the character after the first "~",
+// upper-cased; 0 when the text holds no "~" or ends with it.
+char hot_key_of(std::string_view text);
+
 // The same into a draw buffer from cell `at` on, cut at the buffer's end;
 // a position or count outside the buffer writes only what lies inside.
 void move_bytes_to_cells(DrawBuffer& buffer, int at, const void* src, uint8_t attr, int count);

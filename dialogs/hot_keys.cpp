@@ -7,14 +7,6 @@
 
 namespace corvane {
 
-char hot_key_of(std::string_view text)
-{
-    size_t tilde = text.find('~');
-    if (tilde == std::string_view::npos || tilde + 1 >= text.size())
-        return 0;
-    return upper_case(text[tilde + 1]);
-}
-
 bool is_hot_key(const KeyEventData& key, char hot_key, HotKeyMatch how)
 {
     if (hot_key == 0)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/event.h"
+#include "core/fills.h"
 
 namespace corvane {
 
@@ -13,10 +14,6 @@ class View;
 
 // Whether a plain character may press the hot key as well as its Alt key.
 enum class HotKeyMatch { ALT_ONLY, ALT_OR_CHAR };
-
-// The character after the first "~" of `text`, upper-cased; 0 when the text
-// holds no "~" or ends with it.
-char hot_key_of(std::string_view text);
 
 // Whether `key` presses the hot key `hot_key`; hot key 0 matches nothing.
 bool is_hot_key(const KeyEventData& key, char hot_key, HotKeyMatch how);
