@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint8_t INT_KEYBOARD_SERVICES = 0x16;
 constexpr uint8_t INT_MOUSE = 0x33;
-constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr uint8_t CHAR_ENTER = 0x0D;
 constexpr uint8_t CHAR_ESC = 0x1B;
 
@@ -221,7 +220,7 @@ uint16_t default_error_prompt(uint16_t code, uint8_t drive)
     // The cursor goes first, so that the emulated cursor of graphics mode
     // is not saved with the row's pixels and painted back later.
     uint16_t shape = bios_cursor_shape();
-    set_bios_cursor_shape(CURSOR_HIDDEN);
+    set_bios_cursor_shape(CURSOR_SHAPE_HIDDEN);
     mouse_pointer(false);
     if (row.graphics)
         show_graphics_line(row, line);

@@ -89,7 +89,7 @@ void derive_screen_variables()
     retrace_sync = rows_minus_one == 0 && mode_number != MODE_TEXT_MONO;
     screen_buffer = pc::FarPtr{0, mode_number == MODE_TEXT_MONO ? uint16_t{0xB000} : uint16_t{0xB800}};
     default_cursor_shape = bios_cursor_shape();
-    set_bios_cursor_shape(0x2000);
+    set_bios_cursor_shape(CURSOR_SHAPE_HIDDEN);
     // Without a driver the vector is empty; a call there would do nothing.
     if (!pc::get_vector(0x33).is_null()) {
         pc::Regs r;

@@ -26,7 +26,8 @@ extern uint16_t default_cursor_shape;
 extern uint16_t startup_screen_mode;
 
 // The BIOS text cursor's shape: start line in the high byte, end line in the
-// low one; 0x2000 hides it.
+// low one; CURSOR_SHAPE_HIDDEN hides it.
+inline constexpr uint16_t CURSOR_SHAPE_HIDDEN = 0x2000;
 uint16_t bios_cursor_shape();
 void set_bios_cursor_shape(uint16_t shape);
 

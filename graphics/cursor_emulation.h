@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "core/screen.h"
+
 namespace corvane {
 
 inline constexpr uint16_t CURSOR_HIDDEN_BITS = 0xE000;
-inline constexpr uint16_t CURSOR_SHAPE_HIDDEN = 0x2000;
 
 extern uint16_t cursor_position;  // row in the high byte, column in the low byte
 extern uint16_t cursor_shape;     // start line high, end line low; bits 13-15: hidden

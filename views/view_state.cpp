@@ -10,7 +10,6 @@ namespace corvane {
 
 namespace {
 constexpr uint8_t INT_VIDEO = 0x10;
-constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr uint8_t BLOCK_CURSOR_END = 7;
 }
 
@@ -162,7 +161,7 @@ void View::reset_cursor()
     }
 
     if (!shown) {
-        set_bios_cursor_shape(CURSOR_HIDDEN);
+        set_bios_cursor_shape(CURSOR_SHAPE_HIDDEN);
         return;
     }
     pc::Regs r;
