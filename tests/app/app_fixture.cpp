@@ -60,15 +60,12 @@ std::string AppTest::text(int x, int y, int width)
 
 void AppTest::push_key(uint16_t key_code)
 {
-    pc::Regs r;
-    r.ax = 0x0500;
-    r.cx = key_code;
-    pc::int86(0x16, r);
+    support::push_key_code(key_code);
 }
 
 void AppTest::mouse_to_cell(int x, int y)
 {
-    support::mouse_to_pixel(machine(), x * 8 + 4, y * 16 + 8);
+    support::mouse_to_text_cell(machine(), x, y);
 }
 
 void AppTest::mouse_press(bool down)

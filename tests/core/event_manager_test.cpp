@@ -30,7 +30,7 @@ protected:
     ~EventManagerTest() override { stop_events(); }
 
     // The middle of a text cell: cells are 8 x 16 pixels of the picture.
-    void mouse_to_cell(int x, int y) { support::mouse_to_pixel(machine(), x * 8 + 4, y * 16 + 8); }
+    void mouse_to_cell(int x, int y) { support::mouse_to_text_cell(machine(), x, y); }
     void press(int button) { support::mouse_button(machine(), button, true); }
     void release(int button) { support::mouse_button(machine(), button, false); }
     void click(int button)

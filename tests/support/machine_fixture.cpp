@@ -97,6 +97,19 @@ void mouse_button(pc::Machine& machine, int button, bool down)
     deliver(machine);
 }
 
+void mouse_to_text_cell(pc::Machine& machine, int column, int row)
+{
+    mouse_to_pixel(machine, column * 8 + 4, row * 16 + 8);
+}
+
+void push_key_code(uint16_t key_code)
+{
+    pc::Regs r;
+    r.ax = 0x0500;
+    r.cx = key_code;
+    pc::int86(0x16, r);
+}
+
 MachineFixture::MachineFixture() : machine_(std::make_unique<pc::Machine>(test_config(), &host_)) {}
 
 MachineFixture::~MachineFixture() = default;

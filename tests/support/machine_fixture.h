@@ -36,6 +36,10 @@ void tap_key(pc::Machine& machine, uint16_t scan);
 void advance_ticks(pc::Machine& machine, uint64_t ticks);
 void mouse_to_pixel(pc::Machine& machine, int x, int y);
 void mouse_button(pc::Machine& machine, int button, bool down);
+// The pointer to the centre of a text cell (8 x 16 pixels in the picture).
+void mouse_to_text_cell(pc::Machine& machine, int column, int row);
+// A key code straight into the BIOS buffer (INT 16h function 05h).
+void push_key_code(uint16_t key_code);
 
 // Steps a test queues (moving the mouse, pressing keys) run one at a time,
 // each time the program idles for input; a program still waiting when the

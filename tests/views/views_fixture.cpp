@@ -100,7 +100,7 @@ void ViewsTest::clear_screen(uint16_t value)
 
 void ViewsTest::mouse_to_cell(int x, int y)
 {
-    support::mouse_to_pixel(machine(), x * 8 + 4, y * 16 + 8);
+    support::mouse_to_text_cell(machine(), x, y);
 }
 
 void ViewsTest::mouse_press(int button, bool down)
