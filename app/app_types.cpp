@@ -17,18 +17,6 @@ namespace {
 
 std::vector<const TypeRecord*> records;
 
-// The record of class T: its load constructor and its store operation.
-template <class T>
-constexpr TypeRecord record_of(uint16_t type_id)
-{
-    return TypeRecord{
-        type_id,
-        &typeid(T),
-        [](Stream& s) -> BaseObject* { return new T(s); },
-        [](const BaseObject* object, Stream& s) { static_cast<const T*>(object)->store(s); },
-    };
-}
-
 const TypeRecord VIEW_RECORD = record_of<View>(TYPE_ID_VIEW);
 const TypeRecord WINDOW_FRAME_RECORD = record_of<WindowFrame>(TYPE_ID_WINDOW_FRAME);
 const TypeRecord VIEW_GROUP_RECORD = record_of<ViewGroup>(TYPE_ID_VIEW_GROUP);
@@ -72,6 +60,11 @@ void register_app_types()
 const std::vector<const TypeRecord*>& registered_types()
 {
     return records;
+}
+
+void register_type_record(const TypeRecord& record)
+{
+    register_record(record);
 }
 
 } // namespace corvane

@@ -32,4 +32,19 @@ void register_menu_types();
 void register_app_types();
 const std::vector<const TypeRecord*>& registered_types();
 
+// For the registering operations of the layers above: one record more.
+void register_type_record(const TypeRecord& record);
+
+// The record of class T: its load constructor and its store operation.
+template <class T>
+constexpr TypeRecord record_of(uint16_t type_id)
+{
+    return TypeRecord{
+        type_id,
+        &typeid(T),
+        [](Stream& s) -> BaseObject* { return new T(s); },
+        [](const BaseObject* object, Stream& s) { static_cast<const T*>(object)->store(s); },
+    };
+}
+
 } // namespace corvane

@@ -11,6 +11,7 @@
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
 #include "demo/help_file_name.h"
+#include "dialogs/dialog_types.h"
 #include "dialogs/message_box.h"
 
 namespace codemo {
@@ -43,7 +44,7 @@ void DemoApp::register_types()
     // FIXME: the collections' types (50, 51) first, once they can be registered.
     register_view_types();
     register_menu_types();
-    // FIXME: the dialogs' types (10-20) here, once they can be registered.
+    register_dialog_types();
     register_app_types();
     // FIXME: help (10000, 10001) and the accessories' types, as each arrives.
 }
