@@ -1,7 +1,5 @@
 #include "platform/bios.h"
 
-#include <ctime>
-
 #include "platform/bios_data.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard_bios.h"
@@ -13,15 +11,11 @@ namespace {
 
 constexpr uint8_t SYSTEM_CONTROL_REFRESH = 0x10;
 
-// Ticks since the host's local midnight, as a PC's BIOS reads them from
-// its real-time clock at power-on.
-uint32_t ticks_since_midnight()
+// Ticks since midnight of the clock's power-on moment, as a PC's BIOS reads
+// them from its real-time clock.
+uint32_t ticks_since_midnight(const DateTime& t)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local))
-        return 0;
-    uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
+    uint64_t seconds = uint64_t(t.hour) * 3600 + uint64_t(t.minute) * 60 + uint64_t(t.second);
     uint64_t ticks = seconds * PIT_HZ / PIT_CYCLES_PER_TICK;
     return static_cast<uint32_t>(ticks % TICKS_PER_DAY);
 }
@@ -58,7 +52,7 @@ void Bios::fill_data_area()
     equipment = static_cast<uint16_t>(equipment | (mono ? EQUIP_DISPLAY_MONO : EQUIP_DISPLAY_COLOUR_80));
     poke16(BDA_EQUIPMENT, equipment);
     poke16(BDA_MEMORY_KB, static_cast<uint16_t>(config.memory_kb));
-    poke32(BDA_TICK_COUNTER, config.clock == ClockKind::REAL ? ticks_since_midnight() : 0);
+    poke32(BDA_TICK_COUNTER, ticks_since_midnight(machine_.clock().power_on()));
     poke8(BDA_MIDNIGHT_FLAG, 0);
     poke8(BDA_BREAK_FLAG, 0);
     // With a single diskette drive, DOS starts with it playing A:.

@@ -1,10 +1,12 @@
 // The machine's time base, counted in cycles of the timer chip's 1193182 Hz
 // input. A real clock follows the host's monotonic clock; a virtual clock
-// only moves when a test or a script moves it.
+// only moves when a test or a script moves it. The calendar clock that DOS
+// and the BIOS read is the power-on moment plus the time this base has run.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/config.h"
 
@@ -21,13 +23,30 @@ constexpr int ms_until_next_tick(uint64_t cycles)
     return static_cast<int>((left * 1000 + PIT_HZ - 1) / PIT_HZ);
 }
 
+// The Gregorian calendar.
+constexpr bool is_leap_year(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+int days_in_month(int year, int month);  // 0 for a month outside 1-12
+// Whether the fields name a real day and a time of day (hundredths ignored).
+bool is_valid_date_time(const DateTime& t);
+// 0 = Sunday to 6 = Saturday.
+int day_of_week(const DateTime& t);
+
 class Clock {
 public:
-    explicit Clock(ClockKind kind);
+    // `power_on` must be valid; without it the clock starts at the host's
+    // local time, or a virtual clock at the host's date at midnight.
+    explicit Clock(ClockKind kind, const std::optional<DateTime>& power_on = {});
 
     ClockKind kind() const { return kind_; }
     uint64_t cycles() const;               // timer-chip cycles since power-on
     uint64_t ticks() const { return cycles() / PIT_CYCLES_PER_TICK; }
+
+    // The calendar clock now, and at power-on.
+    DateTime date_time() const;
+    const DateTime& power_on() const { return power_on_; }
 
     // Virtual clock only: move time forward.
     void advance_cycles(uint64_t n) { virtual_cycles_ += n; }
@@ -38,6 +57,7 @@ private:
     ClockKind kind_;
     std::chrono::steady_clock::time_point start_;
     uint64_t virtual_cycles_ = 0;
+    DateTime power_on_;
 };
 
 } // namespace pc

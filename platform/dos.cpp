@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/bios_data.h"
@@ -381,25 +380,20 @@ void Dos::console_function(Regs& r)
 
 void Dos::date(Regs& r)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    r.cx = static_cast<uint16_t>(tm.tm_year + 1900);
-    r.set_dh(static_cast<uint8_t>(tm.tm_mon + 1));
-    r.set_dl(static_cast<uint8_t>(tm.tm_mday));
-    r.set_al(static_cast<uint8_t>(tm.tm_wday));
+    DateTime now = machine_.clock().date_time();
+    r.cx = static_cast<uint16_t>(now.year);
+    r.set_dh(static_cast<uint8_t>(now.month));
+    r.set_dl(static_cast<uint8_t>(now.day));
+    r.set_al(static_cast<uint8_t>(day_of_week(now)));
 }
 
 void Dos::time(Regs& r)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm tm{};
-    localtime_r(&now.tv_sec, &tm);
-    r.set_ch(static_cast<uint8_t>(tm.tm_hour));
-    r.set_cl(static_cast<uint8_t>(tm.tm_min));
-    r.set_dh(static_cast<uint8_t>(tm.tm_sec));
-    r.set_dl(static_cast<uint8_t>(now.tv_nsec / 10000000));
+    DateTime now = machine_.clock().date_time();
+    r.set_ch(static_cast<uint8_t>(now.hour));
+    r.set_cl(static_cast<uint8_t>(now.minute));
+    r.set_dh(static_cast<uint8_t>(now.second));
+    r.set_dl(static_cast<uint8_t>(now.hundredths));
 }
 
 void Dos::version(Regs& r)

@@ -31,7 +31,7 @@ int Host::run_host_program(Machine&, const std::string&, const std::vector<std::
 }
 
 Machine::Machine(const MachineConfig& config, Host* host)
-    : config_(config), host_(host ? host : &null_host_), clock_(config.clock), image_(MEMORY_SIZE, 0),
+    : config_(config), host_(host ? host : &null_host_), clock_(config.clock, config.date), image_(MEMORY_SIZE, 0),
       ports_(PORT_MASK + 1)
 {
     assert(g_current == nullptr && "one machine at a time");

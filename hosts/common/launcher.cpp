@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "hosts/common/script.h"
+#include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace hosts {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int MIN_MEMORY_KB = 128;  // the program's heap starts at segment 0x1800
 constexpr int MAX_MEMORY_KB = 640;
+constexpr int FIRST_DATE_YEAR = 1980;  // the years DOS can keep as today's date
+constexpr int LAST_DATE_YEAR = 2099;
 
 std::string program_name(const char* argv0)
 {
@@ -36,6 +39,8 @@ std::string usage(const std::string& name)
            "  --mouse=none                  no mouse driver\n"
            "  --script=FILE                 run the input script FILE\n"
            "  --clock=virtual|real          time base (default real; virtual when headless)\n"
+           "  --date=YYYY-MM-DD[THH:MM[:SS]]  the PC's date and time at power-on, 1980 to 2099\n"
+           "                                (default: the host's; midnight on a virtual clock)\n"
            "  --memory=KB                   conventional memory, 128 to 640 (default 640)\n"
            "  --mount=D:DIR                 the host folder DIR as drive D:, C: to Z: (repeatable)\n"
            "  --floppies=0|1|2              diskette drives (default 2)\n"
@@ -60,6 +65,39 @@ bool parse_int(std::string_view text, int& value)
         v = v * 10 + (c - '0');
     }
     value = v;
+    return true;
+}
+
+// Exactly `count` digits at `at`.
+bool parse_digits(std::string_view text, size_t at, size_t count, int& value)
+{
+    if (at + count > text.size())
+        return false;
+    return parse_int(text.substr(at, count), value);
+}
+
+// YYYY-MM-DD, then optionally THH:MM and :SS; the day must exist.
+bool parse_date(std::string_view text, pc::DateTime& date)
+{
+    pc::DateTime t;
+    if (!parse_digits(text, 0, 4, t.year) || text.substr(4, 1) != "-" || !parse_digits(text, 5, 2, t.month)
+        || text.substr(7, 1) != "-" || !parse_digits(text, 8, 2, t.day))
+        return false;
+    size_t end = 10;
+    if (text.size() > end) {
+        if (text[end] != 'T' || !parse_digits(text, end + 1, 2, t.hour) || text.substr(end + 3, 1) != ":"
+            || !parse_digits(text, end + 4, 2, t.minute))
+            return false;
+        end += 6;
+        if (text.size() > end) {
+            if (text[end] != ':' || !parse_digits(text, end + 1, 2, t.second))
+                return false;
+            end += 3;
+        }
+    }
+    if (end != text.size() || !pc::is_valid_date_time(t) || t.year < FIRST_DATE_YEAR || t.year > LAST_DATE_YEAR)
+        return false;
+    date = t;
     return true;
 }
 
@@ -167,6 +205,11 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
             else
                 return bad_value("virtual or real");
             clock_given = true;
+        } else if (key == "--date") {
+            pc::DateTime date;
+            if (!parse_date(value, date))
+                return bad_value("a date and time YYYY-MM-DD[THH:MM[:SS]] from 1980 to 2099");
+            options.config.date = date;
         } else if (key == "--memory") {
             int kb = 0;
             if (!parse_int(value, kb))

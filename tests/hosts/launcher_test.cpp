@@ -109,6 +109,44 @@ TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
     EXPECT_NE(twice.message.find("mounted twice"), std::string::npos);
 }
 
+TEST(Launcher, DateSetsThePowerOnMomentOrIsRefused)
+{
+    struct Good {
+        const char* arg;
+        pc::DateTime date;
+    };
+    const Good good[] = {
+        {"--date=2024-02-29", {2024, 2, 29, 0, 0, 0, 0}},
+        {"--date=1980-01-01T00:00", {1980, 1, 1, 0, 0, 0, 0}},
+        {"--date=2099-12-31T23:59:59", {2099, 12, 31, 23, 59, 59, 0}},
+        {"--date=2000-06-15T08:05", {2000, 6, 15, 8, 5, 0, 0}},
+    };
+    for (const Good& g : good) {
+        LaunchOptions o;
+        ASSERT_TRUE(parse({g.arg}, o).run) << g.arg;
+        ASSERT_TRUE(o.config.date.has_value()) << g.arg;
+        EXPECT_EQ(*o.config.date, g.date) << g.arg;
+    }
+    LaunchOptions plain;
+    ASSERT_TRUE(parse({}, plain).run);
+    EXPECT_FALSE(plain.config.date.has_value());
+
+    const char* bad[] = {
+        "--date=",           "--date=2024-2-29",         "--date=2023-02-29",       "--date=2100-02-28",
+        "--date=1979-12-31", "--date=2024-02-29T",       "--date=2024-02-29T24:00", "--date=2024-02-29T12:60",
+        "--date=2024-02-29T12:00:60", "--date=2024-02-29T12:00:5", "--date=2024-02-29 12:00",
+        "--date=2024-13-01", "--date=2024-00-10",        "--date=20240229",         "--date=2024-02-29T12:00:00Z",
+        "--date",
+    };
+    for (const char* arg : bad) {
+        LaunchOptions o;
+        ParseOutcome outcome = parse({arg}, o);
+        EXPECT_FALSE(outcome.run) << arg;
+        EXPECT_EQ(outcome.exit_code, hosts::EXIT_USAGE) << arg;
+        EXPECT_NE(outcome.message.find("bad value for --date"), std::string::npos) << outcome.message;
+    }
+}
+
 TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
 {
     LaunchOptions o;
@@ -120,7 +158,7 @@ TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
     help = parse({"--help"}, o);
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--host=", "--adapter=", "--mouse=none", "--script=", "--clock=", "--memory=",
-                               "--mount=", "--floppies=", "--dos-version=", "--help", "--version"})
+                               "--mount=", "--floppies=", "--dos-version=", "--date=", "--help", "--version"})
         EXPECT_NE(help.message.find(option), std::string::npos) << option;
 }
 
