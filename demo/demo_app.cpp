@@ -11,6 +11,7 @@
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
 #include "demo/help_file_name.h"
+#include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
 #include "dialogs/message_box.h"
 
@@ -103,6 +104,13 @@ void DemoApp::handle_event(Event& event)
         break;
     case CMD_DOS_SHELL:
         run_command_shell();
+        break;
+    case CMD_STYX:
+        if (auto* w = desktop ? new StyxWindow : nullptr) {
+            w->help_ctx = HELP_NONE;
+            if (View* v = valid_view(w))
+                desktop->insert(v);
+        }
         break;
     // The file and directory dialogs, the accessories, the colour and mouse
     // dialogs and the desktop file are wired in as each of them arrives.

@@ -16,10 +16,10 @@ bool is_owner_id_used(uint8_t id)
 
 uint8_t alloc_owner_id()
 {
-    uint8_t id = 1;
-    while (id < LAST_OWNER_ID && is_owner_id_used(id))
-        ++id;
-    return id;
+    for (int id = 1; id <= LAST_OWNER_ID; ++id)
+        if (!is_owner_id_used(static_cast<uint8_t>(id)))
+            return static_cast<uint8_t>(id);
+    return NO_OWNER_ID;
 }
 
 void claim_owner_id(uint8_t id)

@@ -8,12 +8,15 @@
 namespace corvane {
 
 inline constexpr uint8_t LAST_OWNER_ID = 254;
+// Not an owner: every ordinary cell has it, so nothing may draw for it.
+inline constexpr uint8_t NO_OWNER_ID = 0;
 
 extern uint8_t current_owner;
 extern std::array<uint8_t, 32> used_owner_ids;  // bit (id mod 8) of byte id / 8
 
-// The first free id from 1 up; 254 when all below it are taken (even if
-// 254 is taken too). Marks nothing.
+// The first free id from 1 up to 254; NO_OWNER_ID when all are taken,
+// since handing out one in use would let two views share it and the first
+// to release it free it under the other. Marks nothing.
 uint8_t alloc_owner_id();
 void claim_owner_id(uint8_t id);
 void release_owner_id(uint8_t id);

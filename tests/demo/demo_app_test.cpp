@@ -209,7 +209,7 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_OPEN_FILE, CMD_PUZZLE, CMD_COLORS, CMD_SAVE_DESKTOP, CMD_STYX}) {
+    for (uint16_t command : {CMD_OPEN_FILE, CMD_PUZZLE, CMD_COLORS, CMD_SAVE_DESKTOP}) {
         Event e;
         e.what = EVT_COMMAND;
         e.message.command = command;

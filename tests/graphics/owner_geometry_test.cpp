@@ -27,14 +27,15 @@ TEST(OwnerIds, FirstFreeIdFromOneUp)
     EXPECT_EQ(corvane::alloc_owner_id(), 1) << "allocating marks nothing";
 }
 
-TEST(OwnerIds, SearchStopsAt254)
+TEST(OwnerIds, SearchStopsAt254AndHandsOutNoIdInUse)
 {
     corvane::clear_owner_ids();
     for (int id = 1; id <= 253; ++id)
         corvane::claim_owner_id(static_cast<uint8_t>(id));
     EXPECT_EQ(corvane::alloc_owner_id(), 254);
     corvane::claim_owner_id(254);
-    EXPECT_EQ(corvane::alloc_owner_id(), 254);
+    EXPECT_EQ(corvane::alloc_owner_id(), corvane::NO_OWNER_ID) << "every id is taken";
+    EXPECT_EQ(corvane::NO_OWNER_ID, 0);
     corvane::release_owner_id(100);
     EXPECT_EQ(corvane::alloc_owner_id(), 100);
     corvane::clear_owner_ids();
