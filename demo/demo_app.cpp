@@ -47,7 +47,9 @@ void DemoApp::register_types()
     register_menu_types();
     register_dialog_types();
     register_app_types();
-    // FIXME: help (10000, 10001) and the accessories' types, as each arrives.
+    // FIXME: help (10000, 10001) and the other accessories' types, as each
+    // arrives; the Styx window's come last.
+    register_styx_types();
 }
 
 void DemoApp::open_command_line()

@@ -17,4 +17,7 @@ public:
     explicit StyxWindow(corvane::Stream& s);
 };
 
+// The Styx view (10090) and window (10091), the last types the demo registers.
+void register_styx_types();
+
 } // namespace codemo

@@ -11,9 +11,11 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "app/app_types.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/menu_popup.h"
@@ -70,31 +72,36 @@ void PrintTo(const ModeFacts& mode, std::ostream* os)
     *os << (mode.adapter == AdapterKind::VGA ? "VGA 640x480" : "EGA 640x350");
 }
 
-// The type registry's part for these tests: a type id, then the fields.
+// The type registry's part for these tests, from the records the demo
+// registered: a type id, then the fields.
+const TypeRecord* record_with(const std::function<bool(const TypeRecord&)>& match)
+{
+    for (const TypeRecord* r : registered_types())
+        if (match(*r))
+            return r;
+    return nullptr;
+}
+
 void write_view(Stream& s, const View* v)
 {
-    if (auto* w = dynamic_cast<const StyxWindow*>(v)) {
-        s.write16(TYPE_ID_STYX_WINDOW);
-        w->store(s);
-    } else if (auto* sv = dynamic_cast<const StyxView*>(v)) {
-        s.write16(TYPE_ID_STYX_VIEW);
-        sv->store(s);
-    } else if (auto* f = dynamic_cast<const WindowFrame*>(v)) {
-        s.write16(TYPE_ID_WINDOW_FRAME);
-        f->store(s);
-    } else {
+    const TypeRecord* r = record_with([&](const TypeRecord& t) { return *t.class_link == typeid(*v); });
+    if (!r) {
         s.error(STREAM_PUT_ERROR, 0);
+        return;
     }
+    s.write16(r->type_id);
+    r->store(v, s);
 }
 
 View* read_view(Stream& s)
 {
-    switch (s.read16()) {
-    case TYPE_ID_STYX_WINDOW: return new StyxWindow(s);
-    case TYPE_ID_STYX_VIEW: return new StyxView(s);
-    case TYPE_ID_WINDOW_FRAME: return new WindowFrame(s);
-    default: s.error(STREAM_GET_ERROR, 0); return nullptr;
+    uint16_t id = s.read16();
+    const TypeRecord* r = record_with([&](const TypeRecord& t) { return t.type_id == id; });
+    if (!r) {
+        s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
+        return nullptr;
     }
+    return dynamic_cast<View*>(r->load(s));
 }
 
 // Each wait for input runs the next step of the test's script.
@@ -590,6 +597,18 @@ TEST_P(StyxTest, ResizingRedrawsTheCellsAndMovesTheLimits)
         EXPECT_TRUE(within_limits(v, c.width_limit, c.height_limit));
         EXPECT_EQ(biggest_x, c.width_limit) << "the lines reach the new right edge";
     }
+}
+
+TEST_P(StyxTest, TheDemoRegistersTheViewAndTheWindowLast)
+{
+    const std::vector<const TypeRecord*>& r = registered_types();
+    ASSERT_GE(r.size(), 2u);
+    const TypeRecord& view = *r[r.size() - 2];
+    const TypeRecord& window = *r[r.size() - 1];
+    EXPECT_EQ(view.type_id, 10090);
+    EXPECT_EQ(*view.class_link, typeid(StyxView));
+    EXPECT_EQ(window.type_id, 10091);
+    EXPECT_EQ(*window.class_link, typeid(StyxWindow));
 }
 
 TEST_P(StyxTest, StoredFormsHoldOnlyTheBaseFieldsAndALoadStartsAnew)
