@@ -4,27 +4,19 @@
 // and the boxes that tell the user about a missing help file or memory.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
-#include "core/event_manager.h"
-#include "core/heap.h"
 #include "core/keys.h"
 #include "core/memory.h"
-#include "core/runtime.h"
 #include "core/screen.h"
-#include "core/system_handlers.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
-#include "graphics/cograph.h"
-#include "hosts/common/screen_text.h"
-#include "platform/machine.h"
 #include "platform/pc.h"
+#include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
 #include "views/globals.h"
 #include "views/window.h"
@@ -34,33 +26,7 @@ namespace {
 
 using namespace corvane;
 
-constexpr uint16_t SCAN_ENTER = 0x1C;
-
-// Each wait for input runs the next step of the test's script.
-class StepHost : public pc::Host {
-public:
-    void wait_for_input(pc::Machine& machine, int) override
-    {
-        ASSERT_LT(++waits, 1000) << "the program kept waiting for input";
-        if (!steps.empty()) {
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step(machine);
-        }
-    }
-
-    std::deque<std::function<void(pc::Machine&)>> steps;
-    int waits = 0;
-};
-
-std::string screen_text(pc::Machine& machine)
-{
-    hosts::ScreenText screen = hosts::capture_screen(machine);
-    std::string text;
-    for (int row = 0; row < screen.rows; ++row)
-        text += hosts::screen_row_utf8(screen, row) + "\n";
-    return text;
-}
+using namespace demo_test;
 
 // Counts the commands it is sent.
 class TickCounter : public View {
@@ -77,28 +43,8 @@ public:
 
 class DemoAppTest : public ::testing::Test {
 protected:
-    DemoAppTest() : machine_(support::test_config(), &host_)
-    {
-        reset_runtime();
-        reset_event_manager();
-        reset_system_handlers();
-        reset_view_globals();
-        reset_demo_palettes();
-        init_heap();
-        init_video_module();
-        detect_mouse();
-        init_cograph_module();
-        // The banner waits for a key.
-        host_.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
-        app_ = new DemoApp;
-        EXPECT_TRUE(host_.steps.empty());
-    }
-
-    ~DemoAppTest() override
-    {
-        delete app_;
-        modal_top = nullptr;
-    }
+    DemoAppTest() : machine_(support::test_config(), &host_) { app_ = start_demo(host_); }
+    ~DemoAppTest() override { stop_demo(app_); }
 
     Window* new_window(const Rect& r, bool tileable)
     {
@@ -247,10 +193,7 @@ TEST_F(DemoAppTest, HelpWithoutAHelpFileSaysSoAndF1InsideHelpIsLeftAlone)
 TEST_F(DemoAppTest, OutOfMemoryTellsTheUser)
 {
     std::string seen;
-    host_.steps.push_back([&](pc::Machine& m) {
-        seen = screen_text(m);
-        support::tap_key(m, SCAN_ENTER);
-    });
+    host_.steps.push_back(read_and_close(seen));
     app_->out_of_memory();
     EXPECT_NE(seen.find("Not enough memory available to"), std::string::npos) << seen;
     EXPECT_NE(seen.find("Error"), std::string::npos) << seen;

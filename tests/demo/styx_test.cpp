@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -19,25 +18,19 @@
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/menu_popup.h"
-#include "core/event_manager.h"
-#include "core/heap.h"
 #include "core/keys.h"
-#include "core/runtime.h"
 #include "core/screen.h"
-#include "core/system_handlers.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
 #include "demo/styx_view.h"
 #include "demo/styx_window.h"
 #include "graphics/cell_painter.h"
-#include "graphics/cograph.h"
 #include "graphics/coordinates.h"
 #include "graphics/driver_state.h"
 #include "graphics/owner_ids.h"
-#include "hosts/common/screen_text.h"
-#include "platform/machine.h"
 #include "tests/graphics/graphics_fixture.h"
+#include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/memory_stream.h"
 #include "views/globals.h"
@@ -49,7 +42,8 @@ namespace {
 using namespace corvane;
 using pc::AdapterKind;
 
-constexpr uint16_t SCAN_ENTER = 0x1C;
+using namespace demo_test;
+
 constexpr int TICKS = 1000;
 
 // What each mode makes of the window in its first place, the desktop's
@@ -103,23 +97,6 @@ View* read_view(Stream& s)
     }
     return dynamic_cast<View*>(r->load(s));
 }
-
-// Each wait for input runs the next step of the test's script.
-class StepHost : public pc::Host {
-public:
-    void wait_for_input(pc::Machine& machine, int) override
-    {
-        ASSERT_LT(++waits, 1000) << "the program kept waiting for input";
-        if (!steps.empty()) {
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step(machine);
-        }
-    }
-
-    std::deque<std::function<void(pc::Machine&)>> steps;
-    int waits = 0;
-};
 
 pc::MachineConfig config_for(AdapterKind adapter)
 {
@@ -181,15 +158,6 @@ std::set<Cell> cells_drawn_by(const std::function<void()>& step, int times)
     return cells;
 }
 
-std::string screen_text(pc::Machine& machine)
-{
-    hosts::ScreenText screen = hosts::capture_screen(machine);
-    std::string text;
-    for (int row = 0; row < screen.rows; ++row)
-        text += hosts::screen_row_utf8(screen, row) + "\n";
-    return text;
-}
-
 void tick(View* v)
 {
     message(v, EVT_COMMAND, CMD_STYX_TICK, nullptr);
@@ -199,26 +167,14 @@ class StyxTest : public ::testing::TestWithParam<ModeFacts> {
 protected:
     StyxTest() : machine_(config_for(GetParam().adapter), &host_)
     {
-        reset_runtime();
-        reset_event_manager();
-        reset_system_handlers();
-        reset_view_globals();
-        reset_demo_palettes();
-        init_heap();
-        init_video_module();
-        detect_mouse();
-        init_cograph_module();
-        // The banner waits for a key.
-        host_.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
-        app_ = new DemoApp;
+        app_ = start_demo(host_);
         connect_view_objects(read_view, write_view);
     }
 
     ~StyxTest() override
     {
         connect_view_objects(nullptr, nullptr);
-        delete app_;
-        modal_top = nullptr;
+        stop_demo(app_);
     }
 
     // "Styx" from the menu: the window it puts in front, or null.
@@ -547,10 +503,7 @@ TEST_P(StyxTest, WithEveryIdTakenTheWindowIsRefusedWithAMessage)
     for (int id = 1; id <= LAST_OWNER_ID; ++id)
         claim_owner_id(static_cast<uint8_t>(id));
     std::string seen;
-    host_.steps.push_back([&](pc::Machine& m) {
-        seen = screen_text(m);
-        support::tap_key(m, SCAN_ENTER);
-    });
+    host_.steps.push_back(read_and_close(seen));
     EXPECT_EQ(open_styx(), nullptr);
     EXPECT_NE(seen.find(std::string(STYX_NO_OWNER_TEXT)), std::string::npos) << seen;
     EXPECT_EQ(desktop->first(), desktop->last) << "only the backdrop";
@@ -685,10 +638,7 @@ TEST_P(StyxTest, ALoadedViewFindingNoFreeIdDrawsNothingAndRefusesWithAMessage)
     EXPECT_TRUE(changed_cells(before, graphics_test::planes()).empty());
 
     std::string seen;
-    host_.steps.push_back([&](pc::Machine& m) {
-        seen = screen_text(m);
-        support::tap_key(m, SCAN_ENTER);
-    });
+    host_.steps.push_back(read_and_close(seen));
     EXPECT_FALSE(lw->valid(CMD_VALID));
     EXPECT_NE(seen.find(std::string(STYX_NO_OWNER_TEXT)), std::string::npos) << seen;
     EXPECT_TRUE(lw->valid(CMD_CLOSE)) << "it may still be closed";
