@@ -6,6 +6,9 @@
 #include "app/menu_popup.h"
 #include "app/status_line.h"
 #include "objects/stream.h"
+#include "views/list_view.h"
+#include "views/scroll_bar.h"
+#include "views/scroll_view.h"
 #include "views/view.h"
 #include "views/view_group.h"
 #include "views/window.h"
@@ -19,6 +22,9 @@ std::vector<const TypeRecord*> records;
 
 const TypeRecord VIEW_RECORD = record_of<View>(TYPE_ID_VIEW);
 const TypeRecord WINDOW_FRAME_RECORD = record_of<WindowFrame>(TYPE_ID_WINDOW_FRAME);
+const TypeRecord SCROLL_BAR_RECORD = record_of<ScrollBar>(TYPE_ID_SCROLL_BAR);
+const TypeRecord SCROLL_VIEW_RECORD = record_of<ScrollView>(TYPE_ID_SCROLL_VIEW);
+const TypeRecord LIST_VIEW_RECORD = record_of<ListView>(TYPE_ID_LIST_VIEW);
 const TypeRecord VIEW_GROUP_RECORD = record_of<ViewGroup>(TYPE_ID_VIEW_GROUP);
 const TypeRecord WINDOW_RECORD = record_of<Window>(TYPE_ID_WINDOW);
 const TypeRecord BACKDROP_RECORD = record_of<Backdrop>(TYPE_ID_BACKDROP);
@@ -39,7 +45,9 @@ void register_view_types()
 {
     register_record(VIEW_RECORD);
     register_record(WINDOW_FRAME_RECORD);
-    // FIXME: register ScrollBar (3), ScrollView (4) and ListView (5) here once those classes exist.
+    register_record(SCROLL_BAR_RECORD);
+    register_record(SCROLL_VIEW_RECORD);
+    register_record(LIST_VIEW_RECORD);
     register_record(VIEW_GROUP_RECORD);
     register_record(WINDOW_RECORD);
 }

@@ -4,6 +4,7 @@
 
 #include "core/keys.h"
 #include "objects/stream.h"
+#include "views/scroll_bar.h"
 #include "views/window_frame.h"
 
 namespace corvane {
@@ -210,6 +211,20 @@ void Window::zoom()
     } else {
         place(zoom_rect);
     }
+}
+
+ScrollBar* Window::standard_scroll_bar(uint16_t bar_options)
+{
+    const Rect r = extent();
+    const Rect where = (bar_options & BAR_VERTICAL) ? Rect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1)
+                                                    : Rect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    auto* bar = new ScrollBar(where);
+    if (!bar)
+        return nullptr;
+    insert(bar);
+    if (bar_options & BAR_HANDLE_KEYBOARD)
+        bar->options |= OPT_POST_PROCESS;
+    return bar;
 }
 
 } // namespace corvane

@@ -12,6 +12,7 @@
 
 namespace corvane {
 
+class ScrollBar;
 class WindowFrame;
 
 inline constexpr uint16_t TYPE_ID_WINDOW = 7;
@@ -27,6 +28,12 @@ inline constexpr uint8_t WINDOW_ALL = 0x0F;
 inline constexpr uint16_t WINDOW_BLUE = 0;
 inline constexpr uint16_t WINDOW_CYAN = 1;
 inline constexpr uint16_t WINDOW_GRAY = 2;
+
+// Where `standard_scroll_bar` puts a bar, and whether it sees the keys the
+// current subview leaves.
+inline constexpr uint16_t BAR_HORIZONTAL = 0x0000;
+inline constexpr uint16_t BAR_VERTICAL = 0x0001;
+inline constexpr uint16_t BAR_HANDLE_KEYBOARD = 0x0002;
 
 // Titles longer than this are cut.
 inline constexpr int MAX_TITLE_LENGTH = 80;
@@ -54,6 +61,11 @@ public:
     virtual void zoom();
 
     void store(Stream& s) const;
+
+    // A new bar inserted on the frame: a vertical one on the right border
+    // between the corners, a horizontal one on the bottom border two cells
+    // in from each end. Absent when there was no memory for it.
+    ScrollBar* standard_scroll_bar(uint16_t bar_options);
 
     uint8_t flags = WINDOW_ALL;
     Rect zoom_rect;

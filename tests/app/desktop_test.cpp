@@ -91,13 +91,13 @@ TEST_F(DesktopTest, RegistrationRecordsTheClassesInTableOrder)
     register_view_types();
     register_app_types();
     const std::vector<const TypeRecord*>& r = registered_types();
-    ASSERT_EQ(r.size(), before + 6);
+    ASSERT_EQ(r.size(), before + 9);
     std::vector<uint16_t> ids;
     for (size_t i = before; i < r.size(); ++i)
         ids.push_back(r[i]->type_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 6, 7, 30, 31}));
-    const TypeRecord& backdrop_record = *r[before + 4];
-    const TypeRecord& desktop_record = *r[before + 5];
+    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 30, 31}));
+    const TypeRecord& backdrop_record = *r[before + 7];
+    const TypeRecord& desktop_record = *r[before + 8];
     EXPECT_EQ(*backdrop_record.class_link, typeid(Backdrop));
     EXPECT_EQ(*desktop_record.class_link, typeid(Desktop));
 
