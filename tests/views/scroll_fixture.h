@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "objects/stream.h"
 #include "tests/views/window_fixture.h"
 #include "views/list_view.h"
 #include "views/scroll_bar.h"
@@ -60,12 +61,60 @@ public:
     std::vector<std::pair<uint16_t, void*>> heard;
 };
 
+// A stand-in for the type registry that knows the view classes a window
+// with bars, a scrolling view and a list is made of.
+inline View* read_scroll_object(Stream& s)
+{
+    const uint16_t id = s.read16();
+    switch (id) {
+    case TYPE_ID_VIEW: return new View(s);
+    case TYPE_ID_WINDOW_FRAME: return new WindowFrame(s);
+    case TYPE_ID_SCROLL_BAR: return new ScrollBar(s);
+    case TYPE_ID_SCROLL_VIEW: return new ScrollView(s);
+    case TYPE_ID_LIST_VIEW: return new ListView(s);
+    case TYPE_ID_VIEW_GROUP: return new ViewGroup(s);
+    case TYPE_ID_WINDOW: return new Window(s);
+    default:
+        s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
+        return nullptr;
+    }
+}
+
+template <class T>
+bool write_as(Stream& s, const View* v, uint16_t id)
+{
+    const auto* t = dynamic_cast<const T*>(v);
+    if (!t)
+        return false;
+    s.write16(id);
+    t->store(s);
+    return true;
+}
+
+inline void write_scroll_object(Stream& s, const View* v)
+{
+    write_as<Window>(s, v, TYPE_ID_WINDOW) || write_as<ViewGroup>(s, v, TYPE_ID_VIEW_GROUP) ||
+        write_as<WindowFrame>(s, v, TYPE_ID_WINDOW_FRAME) || write_as<ScrollBar>(s, v, TYPE_ID_SCROLL_BAR) ||
+        write_as<ScrollView>(s, v, TYPE_ID_SCROLL_VIEW) || write_as<ListView>(s, v, TYPE_ID_LIST_VIEW) ||
+        write_as<View>(s, v, TYPE_ID_VIEW);
+}
+
 class ScrollTestBase : public WindowTestBase {
 protected:
-    TestWindow* open_window(const Rect& bounds)
+    ScrollTestBase() { connect_view_objects(read_scroll_object, write_scroll_object); }
+    ~ScrollTestBase() override { connect_view_objects(nullptr, nullptr); }
+
+    // A window to fill before it goes on the desk: inserting it there
+    // selects it, which makes everything it holds active.
+    TestWindow* make_window(const Rect& bounds)
     {
         auto* w = new TestWindow(bounds);
         w->insert(listener = new Listener);
+        return w;
+    }
+    TestWindow* open_window(const Rect& bounds)
+    {
+        TestWindow* w = make_window(bounds);
         desk->insert(w);
         return w;
     }
