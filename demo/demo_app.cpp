@@ -5,6 +5,8 @@
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "demo/about_box.h"
+#include "demo/ascii_table_window.h"
+#include "demo/calculator.h"
 #include "demo/command_line.h"
 #include "demo/command_shell.h"
 #include "demo/demo_commands.h"
@@ -47,8 +49,10 @@ void DemoApp::register_types()
     register_menu_types();
     register_dialog_types();
     register_app_types();
-    // FIXME: help (10000, 10001) and the other accessories' types, as each
-    // arrives; the Styx window's come last.
+    // FIXME: help (10000, 10001), the puzzle and the calendar before the
+    // ASCII table, as each arrives; the file viewer after the calculator.
+    register_ascii_table_types();
+    register_calculator_types();
     register_styx_types();
 }
 
@@ -104,22 +108,36 @@ void DemoApp::handle_event(Event& event)
     case CMD_ABOUT:
         about_box();
         break;
+    case CMD_ASCII_TABLE:
+        open_window(new AsciiTableWindow, HELP_ASCII_TABLE);
+        break;
+    case CMD_CALCULATOR:
+        open_window(new Calculator, HELP_CALCULATOR);
+        break;
     case CMD_DOS_SHELL:
         run_command_shell();
         break;
     case CMD_STYX:
-        if (auto* w = desktop ? new StyxWindow : nullptr) {
-            w->help_ctx = HELP_NONE;
-            if (View* v = valid_view(w))
-                desktop->insert(v);
-        }
+        open_window(new StyxWindow, HELP_NONE);
         break;
-    // The file and directory dialogs, the accessories, the colour and mouse
+    // The file and directory dialogs, the other accessories, the colour and mouse
     // dialogs and the desktop file are wired in as each of them arrives.
     default:
         return;
     }
     consume_event(event);
+}
+
+void DemoApp::open_window(View* v, uint16_t help_context)
+{
+    // A new accessory goes on top of the desktop and runs beside the others.
+    if (!v) {
+        out_of_memory();
+        return;
+    }
+    v->help_ctx = help_context;
+    if (View* checked = valid_view(v))
+        desktop->insert(checked);
 }
 
 void DemoApp::tile_or_cascade(uint16_t command)

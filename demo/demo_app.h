@@ -36,6 +36,7 @@ private:
     void register_types();
     void open_command_line();
     void show_help();
+    void open_window(corvane::View* v, uint16_t help_context);
     void tile_or_cascade(uint16_t command);
 };
 

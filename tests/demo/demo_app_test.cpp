@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "app/app_types.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "core/keys.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "demo/ascii_table_window.h"
+#include "demo/calculator.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
@@ -162,6 +165,46 @@ TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
         app_->handle_event(e);
         EXPECT_EQ(e.what, EVT_COMMAND) << command;
     }
+}
+
+TEST_F(DemoAppTest, TheAsciiTableAndTheCalculatorOpenOnTopOfTheDesktop)
+{
+    auto is_chart = [](const View* v) { return dynamic_cast<const AsciiTableWindow*>(v) != nullptr; };
+    auto is_calculator = [](const View* v) { return dynamic_cast<const Calculator*>(v) != nullptr; };
+    struct Case {
+        uint16_t command;
+        uint16_t help_context;
+        bool (*is_right_kind)(const View*);
+    };
+    const Case cases[] = {
+        {CMD_ASCII_TABLE, HELP_ASCII_TABLE, is_chart},
+        {CMD_CALCULATOR, HELP_CALCULATOR, is_calculator},
+        // A second chart opens beside the first.
+        {CMD_ASCII_TABLE, HELP_ASCII_TABLE, is_chart},
+    };
+    for (const Case& c : cases) {
+        Event e;
+        e.what = EVT_COMMAND;
+        e.message.command = c.command;
+        app_->handle_event(e);
+        EXPECT_EQ(e.what, EVT_NOTHING) << c.command;
+        View* top = desktop->first();
+        ASSERT_TRUE(c.is_right_kind(top)) << c.command;
+        EXPECT_EQ(top->help_ctx, c.help_context);
+        EXPECT_EQ(desktop->current, top);
+        EXPECT_FALSE(top->has_state(STATE_MODAL));
+        EXPECT_FALSE(top->options & OPT_TILEABLE);
+    }
+}
+
+TEST_F(DemoAppTest, TheAccessoriesRegisterAfterTheApplicationsTypesInTheirOrder)
+{
+    std::vector<uint16_t> ids;
+    for (const TypeRecord* r : registered_types())
+        ids.push_back(r->type_id);
+    const std::vector<uint16_t> tail = {30, 31, 10030, 10031, 10032, 10040, 10041, 10090, 10091};
+    ASSERT_GE(ids.size(), tail.size());
+    EXPECT_EQ(std::vector<uint16_t>(ids.end() - static_cast<std::ptrdiff_t>(tail.size()), ids.end()), tail);
 }
 
 TEST_F(DemoAppTest, HelpWithoutAHelpFileSaysSoAndF1InsideHelpIsLeftAlone)
