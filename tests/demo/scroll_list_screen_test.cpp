@@ -1,29 +1,21 @@
 // Scroll bars and lists on the demo's own screen, in its colours: a window
 // with its standard bars around a scrolling view of text lines, and a
 // dialog with a list of three columns whose bar runs under it, both used
-// through the program's event loop; the picture is kept as a PNG file.
+// through the program's event loop; the pictures go to PNG files in the
+// build folder.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 
 #include "app/desktop.h"
-#include "core/event_manager.h"
-#include "core/heap.h"
 #include "core/keys.h"
-#include "core/runtime.h"
-#include "core/screen.h"
-#include "core/system_handlers.h"
-#include "demo/demo_app.h"
-#include "demo/demo_palettes.h"
 #include "dialogs/dialog.h"
-#include "graphics/cograph.h"
 #include "hosts/common/screen_text.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
+#include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
-#include "views/globals.h"
 #include "views/list_view.h"
 #include "views/scroll_bar.h"
 #include "views/scroll_view.h"
@@ -33,24 +25,7 @@ namespace codemo {
 namespace {
 
 using namespace corvane;
-
-constexpr uint16_t SCAN_ENTER = 0x1C;
-
-class StepHost : public pc::Host {
-public:
-    void wait_for_input(pc::Machine& machine, int) override
-    {
-        ++waits;
-        if (!steps.empty()) {
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step(machine);
-        }
-    }
-
-    std::deque<std::function<void(pc::Machine&)>> steps;
-    int waits = 0;
-};
+using demo_test::Step;
 
 // Numbered lines of text, shifted by the view's offset.
 class TextLines : public ScrollView {
@@ -86,28 +61,10 @@ public:
 
 class ScrollListScreenTest : public ::testing::Test {
 protected:
-    ScrollListScreenTest() : machine_(support::test_config(), &host_)
-    {
-        reset_runtime();
-        reset_event_manager();
-        reset_system_handlers();
-        reset_view_globals();
-        reset_demo_palettes();
-        init_heap();
-        init_video_module();
-        detect_mouse();
-        init_cograph_module();
-        host_.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
-        app_ = new DemoApp;
-    }
+    ScrollListScreenTest() : machine_(support::test_config(), &host_) { app_ = demo_test::start_demo(host_); }
+    ~ScrollListScreenTest() override { demo_test::stop_demo(app_); }
 
-    ~ScrollListScreenTest() override
-    {
-        delete app_;
-        modal_top = nullptr;
-    }
-
-    void step(std::function<void(pc::Machine&)> s) { host_.steps.push_back(std::move(s)); }
+    void step(Step s) { host_.steps.push_back(std::move(s)); }
     void click(int x, int y)
     {
         step([x, y](pc::Machine& m) {
@@ -140,7 +97,7 @@ protected:
         return hosts::screen_row_utf8(hosts::capture_screen(machine_), y);
     }
 
-    StepHost host_;
+    demo_test::StepHost host_;
     pc::Machine machine_;
     DemoApp* app_ = nullptr;
 };

@@ -340,6 +340,22 @@ TEST_F(ScrollBarTest, KeysMoveTheBarThatTheyBelongTo)
     EXPECT_GE(listener->count(CMD_SCROLL_BAR_CLICKED, v_bar), 6);
 }
 
+TEST_F(ScrollBarTest, SelectableBarTakesTheFocusAndItsKeys)
+{
+    auto* bar = new ScrollBar(Rect(3, 4, 23, 5));  // screen row 6, columns 13-32
+    bar->options |= OPT_SELECTABLE;
+    bar->set_params(1, 1, 20, 20, 1);
+    h_bar->set_params(50, 0, 100, 10, 1);
+    win->insert(bar);
+    ASSERT_EQ(win->current, bar);
+    for (uint16_t k : {KEY_RIGHT, KEY_RIGHT, KEY_END, KEY_LEFT})
+        key(k);
+    run_script();
+    EXPECT_EQ(bar->value, 19);
+    EXPECT_EQ(h_bar->value, 50) << "the focused bar took the keys first";
+    EXPECT_EQ(bar_text(bar), "◄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒■▒►");
+}
+
 TEST_F(ScrollBarTest, OtherKeysAndHiddenBarsLeaveKeysAlone)
 {
     v_bar->set_params(50, 0, 100, 10, 1);
