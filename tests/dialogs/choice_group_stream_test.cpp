@@ -20,16 +20,6 @@ namespace {
 
 constexpr size_t VIEW_BYTES = 22;
 
-class WriteSizes : public MemoryStream {
-public:
-    void write(const void* buffer, uint16_t count) override
-    {
-        sizes.push_back(count);
-        MemoryStream::write(buffer, count);
-    }
-    std::vector<uint16_t> sizes;
-};
-
 using ChoiceGroupStreamTest = DialogTest;
 
 TEST_F(ChoiceGroupStreamTest, StoresValueAndCurrentThenTheCaptionsInTheirOrder)
@@ -37,7 +27,7 @@ TEST_F(ChoiceGroupStreamTest, StoresValueAndCurrentThenTheCaptionsInTheirOrder)
     auto* g = new RadioGroup(Rect(2, 3, 22, 5), choice_item("~Z~ebra", choice_item("~A~pe", nullptr)));
     g->value = 0x0201;
     g->current = 1;
-    WriteSizes s;
+    MemoryStream s;
     g->store(s);
     ASSERT_EQ(s.bytes.size(), VIEW_BYTES + 4 + 6 + 8 + 6 + 1);
     std::vector<uint8_t> got(s.bytes.begin() + VIEW_BYTES, s.bytes.end());
@@ -45,8 +35,8 @@ TEST_F(ChoiceGroupStreamTest, StoresValueAndCurrentThenTheCaptionsInTheirOrder)
               (std::vector<uint8_t>{0x01, 0x02, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00}));
     EXPECT_EQ(std::vector<uint8_t>(got.begin() + 10, got.end()),
               (std::vector<uint8_t>{7, '~', 'Z', '~', 'e', 'b', 'r', 'a', 5, '~', 'A', '~', 'p', 'e', 0}));
-    ASSERT_GT(s.sizes.size(), 0u);
-    EXPECT_EQ(s.sizes[12], 4);  // the view's twelve fields, then the block
+    ASSERT_GT(s.write_sizes.size(), 12u);
+    EXPECT_EQ(s.write_sizes[12], 4);  // the view's twelve fields, then the block
 
     s.position = 0;
     auto* loaded = new RadioGroup(s);

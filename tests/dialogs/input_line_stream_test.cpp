@@ -15,16 +15,6 @@ namespace {
 
 constexpr size_t VIEW_BYTES = 22;
 
-class WriteSizes : public MemoryStream {
-public:
-    void write(const void* buffer, uint16_t count) override
-    {
-        sizes.push_back(count);
-        MemoryStream::write(buffer, count);
-    }
-    std::vector<uint16_t> sizes;
-};
-
 using InputLineStreamTest = DialogTest;
 
 TEST_F(InputLineStreamTest, StoresFivePositionsInOneBlockThenTheText)
@@ -36,14 +26,14 @@ TEST_F(InputLineStreamTest, StoresFivePositionsInOneBlockThenTheText)
     line->first_pos = 1;
     line->sel_start = 1;
     line->sel_end = 4;
-    WriteSizes s;
+    MemoryStream s;
     line->store(s);
     ASSERT_EQ(s.bytes.size(), VIEW_BYTES + 10 + 6);
     EXPECT_EQ(std::vector<uint8_t>(s.bytes.begin() + VIEW_BYTES, s.bytes.end()),
               (std::vector<uint8_t>{20, 0, 3, 0, 1, 0, 1, 0, 4, 0, 5, 'h', 'e', 'l', 'l', 'o'}));
-    ASSERT_GE(s.sizes.size(), 2u);
-    EXPECT_EQ(s.sizes[s.sizes.size() - 2], 10);
-    EXPECT_EQ(s.sizes.back(), 6);
+    ASSERT_GE(s.write_sizes.size(), 2u);
+    EXPECT_EQ(s.write_sizes[s.write_sizes.size() - 2], 10);
+    EXPECT_EQ(s.write_sizes.back(), 6);
 
     s.position = 0;
     auto* loaded = new InputLine(s);

@@ -22,17 +22,6 @@ namespace {
 constexpr size_t VIEW_BYTES = 22;
 constexpr uint16_t CMD_LOW = 100;
 
-// Notes the size of every write.
-class WriteSizes : public MemoryStream {
-public:
-    void write(const void* buffer, uint16_t count) override
-    {
-        sizes.push_back(count);
-        MemoryStream::write(buffer, count);
-    }
-    std::vector<uint16_t> sizes;
-};
-
 // The type registry's part for these tests: a type id, then the fields.
 template <class T>
 bool put_as(Stream& s, const View* v, uint16_t id)
@@ -75,12 +64,12 @@ protected:
 TEST_F(StreamFormTest, ButtonWritesItsCaptionThenFourBytesInOneBlock)
 {
     auto* b = new Button(Rect(1, 2, 11, 4), "O~K~", 0x1234, BUTTON_DEFAULT | BUTTON_BROADCAST);
-    WriteSizes s;
+    MemoryStream s;
     b->store(s);
     ASSERT_EQ(s.bytes.size(), VIEW_BYTES + 5 + 4);
     EXPECT_EQ(s.bytes[VIEW_BYTES], 4);
     EXPECT_EQ(std::vector<uint8_t>(s.bytes.end() - 4, s.bytes.end()), (std::vector<uint8_t>{0x34, 0x12, 0x05, 0x01}));
-    EXPECT_EQ(s.sizes.back(), 4);
+    EXPECT_EQ(s.write_sizes.back(), 4);
 
     s.position = 0;
     auto* loaded = new Button(s);

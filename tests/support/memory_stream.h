@@ -17,6 +17,7 @@ public:
     std::vector<uint8_t> bytes;
     size_t position = 0;
     int write_calls = 0;  // how many writes the data arrived in
+    std::vector<uint16_t> write_sizes;  // and the size of each
 
     MemoryStream() = default;
     explicit MemoryStream(std::vector<uint8_t> data) : bytes(std::move(data)) {}
@@ -58,6 +59,7 @@ public:
         std::copy_n(from, count, bytes.begin() + static_cast<std::ptrdiff_t>(position));
         position += count;
         ++write_calls;
+        write_sizes.push_back(count);
     }
 };
 
