@@ -8,7 +8,6 @@
 #include "core/keys.h"
 #include "dialogs/hot_keys.h"
 #include "objects/stream.h"
-#include "views/view_group.h"
 
 namespace corvane {
 

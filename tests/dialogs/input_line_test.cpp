@@ -364,9 +364,20 @@ TEST_F(InputLineTest, ClickInTheRightColumnScrollsWhileTheButtonIsHeld)
     });
     // After the release, time passing scrolls nothing.
     step([&] { advance_ticks(20); });
+    // A press in the left column scrolls back at once.
+    step([&] {
+        EXPECT_EQ(line->first_pos, 10);
+        Point left = screen_of(0);
+        mouse_to_cell(left.x, left.y);
+        mouse_press(true);
+    });
+    step([&] {
+        EXPECT_EQ(line->first_pos, 9);
+        mouse_press(false);
+    });
     end_step();
     EXPECT_EQ(run(dialog), CMD_TEST_END);
-    EXPECT_EQ(line->first_pos, 10);
+    EXPECT_EQ(line->first_pos, 9);
 }
 
 TEST_F(InputLineTest, DraggingSelectsAndADoubleClickSelectsAll)
