@@ -108,9 +108,27 @@ std::string param_str(int index)
     return words[static_cast<size_t>(index - 1)];
 }
 
+uint32_t rand_seed = 0;
+
+void randomize()
+{
+    pc::Regs r;
+    r.ax = 0x2C00;   // DOS: get the time
+    pc::int86(0x21, r);
+    rand_seed = (uint32_t{r.cx} << 16) | r.dx;
+}
+
+uint16_t random(uint16_t range)
+{
+    rand_seed = rand_seed * 1664525u + 1013904223u;
+    // The high bits of the seed are the random ones; scale them to the range.
+    return static_cast<uint16_t>((uint64_t{rand_seed} * range) >> 32);
+}
+
 void reset_runtime()
 {
     exit_chain().clear();
+    rand_seed = 0;
 }
 
 } // namespace corvane

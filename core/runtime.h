@@ -1,5 +1,6 @@
 // The language runtime the framework stands on: program exit with its chain
-// of exit routines, run-time errors, and the program's command line.
+// of exit routines, run-time errors, the program's command line and random
+// numbers.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,14 @@ inline constexpr int RTE_COLLECTION_OVERFLOW = 214;
 // count of arguments and each one (0 is the program's own path).
 int param_count();
 std::string param_str(int index);
+
+// The runtime's random numbers: a linear congruential generator whose
+// seed `randomize` takes from the DOS clock (hours, minutes, seconds and
+// hundredths). `random(range)` answers 0 to range - 1, and 0 for a range
+// of 0.
+void randomize();
+uint16_t random(uint16_t range);
+extern uint32_t rand_seed;
 
 // Forget the exit chain; start-up of a new program on a fresh machine (tests).
 void reset_runtime();
