@@ -7,12 +7,14 @@
 #include "demo/about_box.h"
 #include "demo/ascii_table_window.h"
 #include "demo/calculator.h"
+#include "demo/calendar_window.h"
 #include "demo/command_line.h"
 #include "demo/command_shell.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
 #include "demo/help_file_name.h"
+#include "demo/puzzle_window.h"
 #include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
 #include "dialogs/message_box.h"
@@ -49,10 +51,12 @@ void DemoApp::register_types()
     register_menu_types();
     register_dialog_types();
     register_app_types();
-    // FIXME: help (10000, 10001), the puzzle and the calendar before the
-    // ASCII table, as each arrives; the file viewer after the calculator.
+    // FIXME: help (10000, 10001) here, once it can be registered.
+    register_puzzle_types();
+    register_calendar_types();
     register_ascii_table_types();
     register_calculator_types();
+    // FIXME: the file viewer's here, once it arrives.
     register_styx_types();
 }
 
@@ -107,6 +111,12 @@ void DemoApp::handle_event(Event& event)
         break;
     case CMD_ABOUT:
         about_box();
+        break;
+    case CMD_PUZZLE:
+        open_window(new PuzzleWindow, HELP_PUZZLE);
+        break;
+    case CMD_CALENDAR:
+        open_window(new CalendarWindow, HELP_CALENDAR);
         break;
     case CMD_ASCII_TABLE:
         open_window(new AsciiTableWindow, HELP_ASCII_TABLE);

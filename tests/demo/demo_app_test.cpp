@@ -15,9 +15,11 @@
 #include "core/screen.h"
 #include "demo/ascii_table_window.h"
 #include "demo/calculator.h"
+#include "demo/calendar_window.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
+#include "demo/puzzle_window.h"
 #include "platform/pc.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -158,7 +160,7 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_OPEN_FILE, CMD_PUZZLE, CMD_COLORS, CMD_SAVE_DESKTOP}) {
+    for (uint16_t command : {CMD_OPEN_FILE, CMD_COLORS, CMD_SAVE_DESKTOP}) {
         Event e;
         e.what = EVT_COMMAND;
         e.message.command = command;
@@ -167,8 +169,10 @@ TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
     }
 }
 
-TEST_F(DemoAppTest, TheAsciiTableAndTheCalculatorOpenOnTopOfTheDesktop)
+TEST_F(DemoAppTest, TheAccessoriesOpenOnTopOfTheDesktop)
 {
+    auto is_puzzle = [](const View* v) { return dynamic_cast<const PuzzleWindow*>(v) != nullptr; };
+    auto is_calendar = [](const View* v) { return dynamic_cast<const CalendarWindow*>(v) != nullptr; };
     auto is_chart = [](const View* v) { return dynamic_cast<const AsciiTableWindow*>(v) != nullptr; };
     auto is_calculator = [](const View* v) { return dynamic_cast<const Calculator*>(v) != nullptr; };
     struct Case {
@@ -177,6 +181,8 @@ TEST_F(DemoAppTest, TheAsciiTableAndTheCalculatorOpenOnTopOfTheDesktop)
         bool (*is_right_kind)(const View*);
     };
     const Case cases[] = {
+        {CMD_PUZZLE, HELP_PUZZLE, is_puzzle},
+        {CMD_CALENDAR, HELP_CALENDAR, is_calendar},
         {CMD_ASCII_TABLE, HELP_ASCII_TABLE, is_chart},
         {CMD_CALCULATOR, HELP_CALCULATOR, is_calculator},
         // A second chart opens beside the first.
@@ -202,7 +208,8 @@ TEST_F(DemoAppTest, TheAccessoriesRegisterAfterTheApplicationsTypesInTheirOrder)
     std::vector<uint16_t> ids;
     for (const TypeRecord* r : registered_types())
         ids.push_back(r->type_id);
-    const std::vector<uint16_t> tail = {30, 31, 10030, 10031, 10032, 10040, 10041, 10090, 10091};
+    const std::vector<uint16_t> tail = {30,    31,    10010, 10011, 10020, 10021, 10030,
+                                        10031, 10032, 10040, 10041, 10090, 10091};
     ASSERT_GE(ids.size(), tail.size());
     EXPECT_EQ(std::vector<uint16_t>(ids.end() - static_cast<std::ptrdiff_t>(tail.size()), ids.end()), tail);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+#include "app/app_types.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/runtime.h"
@@ -9,9 +12,11 @@
 #include "core/system_handlers.h"
 #include "demo/demo_palettes.h"
 #include "graphics/cograph.h"
+#include "objects/stream.h"
 #include "hosts/common/screen_text.h"
 #include "tests/support/machine_fixture.h"
 #include "views/globals.h"
+#include "views/view_group.h"
 
 namespace codemo::demo_test {
 
@@ -69,8 +74,52 @@ DemoApp* start_demo(StepHost& host)
 
 void stop_demo(DemoApp* app)
 {
+    connect_view_objects(nullptr, nullptr);
     delete app;
     modal_top = nullptr;
+}
+
+void connect_registered_view_objects()
+{
+    connect_view_objects(
+        [](Stream& s) -> View* {
+            uint16_t id = s.read16();
+            for (const TypeRecord* record : registered_types()) {
+                if (record->type_id == id)
+                    return dynamic_cast<View*>(record->load(s));
+            }
+            s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
+            return nullptr;
+        },
+        [](Stream& s, const View* v) {
+            for (const TypeRecord* record : registered_types()) {
+                if (*record->class_link == typeid(*v)) {
+                    s.write16(record->type_id);
+                    record->store(v, s);
+                    return;
+                }
+            }
+            s.error(STREAM_PUT_ERROR, 0);
+        });
+}
+
+DemoAppFixture::DemoAppFixture(const pc::MachineConfig& config) : machine_(config, &host_)
+{
+    app_ = start_demo(host_);
+}
+
+DemoAppFixture::~DemoAppFixture()
+{
+    stop_demo(app_);
+}
+
+void DemoAppFixture::command(uint16_t command)
+{
+    Event e;
+    e.what = EVT_COMMAND;
+    e.message.command = command;
+    app_->handle_event(e);
+    EXPECT_EQ(e.what, EVT_NOTHING) << "command " << command << " was not taken";
 }
 
 } // namespace codemo::demo_test

@@ -9,8 +9,12 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "demo/demo_app.h"
+#include "hosts/common/screen_text.h"
 #include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
 
 namespace codemo::demo_test {
 
@@ -36,5 +40,25 @@ Step read_and_close(std::string& seen);
 // demo, pressing Enter on the banner; `stop_demo` takes it down again.
 DemoApp* start_demo(StepHost& host);
 void stop_demo(DemoApp* app);
+
+// Groups read and write their subviews through the registered types'
+// records, a type id before each, as the stream type registry will.
+void connect_registered_view_objects();
+
+// The demo on a PC built from `config` (a virtual clock, so that nothing
+// moves on its own), for tests of what its commands open.
+class DemoAppFixture : public ::testing::Test {
+protected:
+    explicit DemoAppFixture(const pc::MachineConfig& config = support::test_config());
+    ~DemoAppFixture() override;
+
+    // The command handed to the application as a menu would; it must be taken.
+    void command(uint16_t command);
+    hosts::ScreenText screen() { return hosts::capture_screen(machine_); }
+
+    StepHost host_;
+    pc::Machine machine_;
+    DemoApp* app_ = nullptr;
+};
 
 } // namespace codemo::demo_test

@@ -115,6 +115,19 @@ std::vector<std::string> CodemoRun::attr_rows(const std::string& dump) const
     return rows;
 }
 
+std::vector<std::string> cells_of(const std::string& row)
+{
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < row.size();) {
+        // The lead byte says how many continuation bytes follow.
+        auto lead = static_cast<unsigned char>(row[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        cells.push_back(row.substr(i, length));
+        i += length;
+    }
+    return cells;
+}
+
 void CodemoRun::expect_dump(const std::string& dump, const std::string& expected) const
 {
     std::string actual = read(dump);

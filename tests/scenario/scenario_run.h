@@ -40,6 +40,9 @@ private:
     std::string dir_;
 };
 
+// A dump's text row split into its cells, one UTF-8 character each.
+std::vector<std::string> cells_of(const std::string& row);
+
 // The UTF-8 text of the three-bar glyph 0xF0 and the light shade 0xB0.
 inline constexpr const char* GLYPH_SYSTEM_MENU = "\u2261";
 inline constexpr const char* GLYPH_LIGHT_SHADE = "\u2591";

@@ -14,25 +14,6 @@
 namespace scenario {
 namespace {
 
-// One string per cell of a dump row: its UTF-8 character.
-std::vector<std::string> cells_of(const std::string& row)
-{
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < row.size();) {
-        size_t n = 1;
-        unsigned char c = static_cast<unsigned char>(row[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        cells.push_back(row.substr(i, n));
-        i += n;
-    }
-    return cells;
-}
-
 // A screen dump as cells: character and attribute of each.
 struct Screen {
     std::vector<std::vector<std::string>> text;
