@@ -22,7 +22,8 @@ public:
     explicit PuzzleView(const corvane::Rect& bounds);
     // Load constructor: the view's fields, then the board, the count and the
     // solved flag. A board that is not a ring of "?" around the letters A to
-    // O and one gap is replaced by a fresh scramble.
+    // O and one gap, or that no sequence of moves could solve, is replaced
+    // by a fresh scramble; a count past 1000 reads as 1000.
     explicit PuzzleView(corvane::Stream& s);
 
     void draw() override;
