@@ -7,6 +7,7 @@
 #include "dialogs/dialog.h"
 #include "dialogs/fixed_text.h"
 #include "dialogs/format_text_view.h"
+#include "dialogs/history_button.h"
 #include "dialogs/input_line.h"
 #include "dialogs/label.h"
 #include "dialogs/radio_group.h"
@@ -23,6 +24,7 @@ const TypeRecord RADIO_GROUP_RECORD = record_of<RadioGroup>(TYPE_ID_RADIO_GROUP)
 const TypeRecord CHECK_GROUP_RECORD = record_of<CheckGroup>(TYPE_ID_CHECK_GROUP);
 const TypeRecord FIXED_TEXT_RECORD = record_of<FixedText>(TYPE_ID_FIXED_TEXT);
 const TypeRecord LABEL_RECORD = record_of<Label>(TYPE_ID_LABEL);
+const TypeRecord HISTORY_BUTTON_RECORD = record_of<HistoryButton>(TYPE_ID_HISTORY_BUTTON);
 const TypeRecord FORMAT_TEXT_RECORD = record_of<FormatText>(TYPE_ID_FORMAT_TEXT);
 
 } // namespace
@@ -38,7 +40,7 @@ void register_dialog_types()
     // FIXME: register ListBox (16) here once that class exists.
     register_type_record(FIXED_TEXT_RECORD);
     register_type_record(LABEL_RECORD);
-    // FIXME: register HistoryButton (19) here once that class exists.
+    register_type_record(HISTORY_BUTTON_RECORD);
     register_type_record(FORMAT_TEXT_RECORD);
 }
 

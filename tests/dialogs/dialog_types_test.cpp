@@ -9,6 +9,7 @@
 #include "dialogs/check_group.h"
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_types.h"
+#include "dialogs/history_button.h"
 #include "dialogs/input_line.h"
 #include "dialogs/label.h"
 #include "dialogs/radio_group.h"
@@ -25,17 +26,18 @@ TEST_F(DialogTypesTest, RecordsFollowTheTypeIds)
     size_t before = registered_types().size();
     register_dialog_types();
     const std::vector<const TypeRecord*>& r = registered_types();
-    ASSERT_EQ(r.size(), before + 9);
+    ASSERT_EQ(r.size(), before + 10);
     std::vector<uint16_t> ids;
     for (size_t i = before; i < r.size(); ++i)
         ids.push_back(r[i]->type_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{10, 11, 12, 13, 14, 15, 17, 18, 20}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{10, 11, 12, 13, 14, 15, 17, 18, 19, 20}));
     EXPECT_EQ(*r[before]->class_link, typeid(Dialog));
     EXPECT_EQ(*r[before + 1]->class_link, typeid(InputLine));
     EXPECT_EQ(*r[before + 3]->class_link, typeid(ChoiceGroup));
     EXPECT_EQ(*r[before + 4]->class_link, typeid(RadioGroup));
     EXPECT_EQ(*r[before + 5]->class_link, typeid(CheckGroup));
     EXPECT_EQ(*r[before + 7]->class_link, typeid(Label));
+    EXPECT_EQ(*r[before + 8]->class_link, typeid(HistoryButton));
 
     // The kinds come back as themselves, with their value.
     auto* check = new CheckGroup(Rect(0, 0, 20, 2), choice_item("~A~", choice_item("~B~", nullptr)));
