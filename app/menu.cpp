@@ -70,7 +70,9 @@ Menu* read_menu_at(Stream& s, int depth)
 {
     MenuItem* first = nullptr;
     MenuItem** tail = &first;
-    while (s.status == STREAM_OK && s.read8() != MENU_END) {
+    // Each item costs memory, so a damaged list cannot run on until the
+    // heap is gone.
+    while (s.status == STREAM_OK && s.read8() != MENU_END && s.has_room()) {
         OwnedString* name = read_menu_text(s);
         uint16_t command = s.read16();
         bool disabled = s.read8() != 0;

@@ -39,13 +39,15 @@ StatusLine::StatusLine(Stream& s) : View(s)
 {
     uint16_t def_count = s.read16();
     StatusDef** def_tail = &defs;
-    for (uint16_t d = 0; d < def_count && s.status == STREAM_OK; ++d) {
+    // Every definition and item costs memory: stored counts are followed
+    // only while there is room.
+    for (uint16_t d = 0; d < def_count && s.has_room(); ++d) {
         uint16_t min = s.read16();
         uint16_t max = s.read16();
         uint16_t item_count = s.read16();
         StatusItem* first = nullptr;
         StatusItem** tail = &first;
-        for (uint16_t i = 0; i < item_count && s.status == STREAM_OK; ++i) {
+        for (uint16_t i = 0; i < item_count && s.has_room(); ++i) {
             OwnedString* text = s.read_str();
             uint16_t key_code = s.read16();
             uint16_t command = s.read16();

@@ -1,8 +1,8 @@
 #include "demo/ascii_table_window.h"
 
-#include "app/app_types.h"
 #include "demo/ascii_table.h"
 #include "demo/ascii_table_report.h"
+#include "objects/type_registry.h"
 
 namespace codemo {
 
@@ -12,10 +12,6 @@ namespace {
 
 constexpr Rect WINDOW_BOUNDS{0, 0, 34, 12};
 constexpr std::string_view WINDOW_TITLE = "ASCII Chart";
-
-const TypeRecord ASCII_TABLE_RECORD = record_of<AsciiTable>(TYPE_ID_ASCII_TABLE);
-const TypeRecord ASCII_REPORT_RECORD = record_of<AsciiReport>(TYPE_ID_ASCII_REPORT);
-const TypeRecord ASCII_TABLE_WINDOW_RECORD = record_of<AsciiTableWindow>(TYPE_ID_ASCII_TABLE_WINDOW);
 
 } // namespace
 
@@ -50,9 +46,9 @@ AsciiTableWindow::AsciiTableWindow(Stream& s) : Window(s) {}
 
 void register_ascii_table_types()
 {
-    register_type_record(ASCII_TABLE_RECORD);
-    register_type_record(ASCII_REPORT_RECORD);
-    register_type_record(ASCII_TABLE_WINDOW_RECORD);
+    register_class<AsciiTable, TYPE_ID_ASCII_TABLE>();
+    register_class<AsciiReport, TYPE_ID_ASCII_REPORT>();
+    register_class<AsciiTableWindow, TYPE_ID_ASCII_TABLE_WINDOW>();
 }
 
 } // namespace codemo

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/app_types.h"
 #include "demo/calculator_display.h"
 #include "dialogs/button.h"
+#include "objects/type_registry.h"
 
 namespace codemo {
 
@@ -34,9 +34,6 @@ constexpr std::array<char, 20> BUTTON_KEYS = {
     '0', '.', '=', '+',
 };
 
-const TypeRecord CALCULATOR_DISPLAY_RECORD = record_of<CalculatorDisplay>(TYPE_ID_CALCULATOR_DISPLAY);
-const TypeRecord CALCULATOR_RECORD = record_of<Calculator>(TYPE_ID_CALCULATOR);
-
 } // namespace
 
 Calculator::Calculator() : Dialog(DIALOG_BOUNDS, DIALOG_TITLE)
@@ -61,8 +58,8 @@ Calculator::Calculator(Stream& s) : Dialog(s) {}
 
 void register_calculator_types()
 {
-    register_type_record(CALCULATOR_DISPLAY_RECORD);
-    register_type_record(CALCULATOR_RECORD);
+    register_class<CalculatorDisplay, TYPE_ID_CALCULATOR_DISPLAY>();
+    register_class<Calculator, TYPE_ID_CALCULATOR>();
 }
 
 } // namespace codemo

@@ -1,7 +1,7 @@
 #include "demo/calendar_window.h"
 
-#include "app/app_types.h"
 #include "demo/calendar_view.h"
+#include "objects/type_registry.h"
 
 namespace codemo {
 
@@ -17,15 +17,10 @@ CalendarWindow::CalendarWindow() : Window(Rect(1, 1, 23, 11), "Calendar", 0)
     insert(new CalendarView(r));
 }
 
-namespace {
-const TypeRecord CALENDAR_VIEW_RECORD = record_of<CalendarView>(TYPE_ID_CALENDAR_VIEW);
-const TypeRecord CALENDAR_WINDOW_RECORD = record_of<CalendarWindow>(TYPE_ID_CALENDAR_WINDOW);
-}
-
 void register_calendar_types()
 {
-    register_type_record(CALENDAR_VIEW_RECORD);
-    register_type_record(CALENDAR_WINDOW_RECORD);
+    register_class<CalendarView, TYPE_ID_CALENDAR_VIEW>();
+    register_class<CalendarWindow, TYPE_ID_CALENDAR_WINDOW>();
 }
 
 } // namespace codemo

@@ -18,6 +18,8 @@
 #include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
 #include "dialogs/message_box.h"
+#include "objects/collection_types.h"
+#include "views/view_types.h"
 
 namespace codemo {
 
@@ -46,7 +48,7 @@ DemoApp::DemoApp()
 
 void DemoApp::register_types()
 {
-    // FIXME: the collections' types (50, 51) first, once they can be registered.
+    register_collection_types();
     register_view_types();
     register_menu_types();
     register_dialog_types();

@@ -1,7 +1,7 @@
 #include "demo/puzzle_window.h"
 
-#include "app/app_types.h"
 #include "demo/puzzle_view.h"
+#include "objects/type_registry.h"
 
 namespace codemo {
 
@@ -16,15 +16,10 @@ PuzzleWindow::PuzzleWindow() : Window(Rect(1, 1, 21, 7), "Puzzle", 0)
     insert(new PuzzleView(r));
 }
 
-namespace {
-const TypeRecord PUZZLE_VIEW_RECORD = record_of<PuzzleView>(TYPE_ID_PUZZLE_VIEW);
-const TypeRecord PUZZLE_WINDOW_RECORD = record_of<PuzzleWindow>(TYPE_ID_PUZZLE_WINDOW);
-}
-
 void register_puzzle_types()
 {
-    register_type_record(PUZZLE_VIEW_RECORD);
-    register_type_record(PUZZLE_WINDOW_RECORD);
+    register_class<PuzzleView, TYPE_ID_PUZZLE_VIEW>();
+    register_class<PuzzleWindow, TYPE_ID_PUZZLE_WINDOW>();
 }
 
 } // namespace codemo

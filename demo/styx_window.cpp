@@ -1,7 +1,7 @@
 #include "demo/styx_window.h"
 
-#include "app/app_types.h"
 #include "demo/styx_view.h"
+#include "objects/type_registry.h"
 
 namespace codemo {
 
@@ -21,15 +21,10 @@ StyxWindow::StyxWindow() : Window(Rect(0, 0, 34, 12), "S T Y X", 0)
 
 StyxWindow::StyxWindow(Stream& s) : Window(s) {}
 
-namespace {
-const TypeRecord STYX_VIEW_RECORD = record_of<StyxView>(TYPE_ID_STYX_VIEW);
-const TypeRecord STYX_WINDOW_RECORD = record_of<StyxWindow>(TYPE_ID_STYX_WINDOW);
-}
-
 void register_styx_types()
 {
-    register_type_record(STYX_VIEW_RECORD);
-    register_type_record(STYX_WINDOW_RECORD);
+    register_class<StyxView, TYPE_ID_STYX_VIEW>();
+    register_class<StyxWindow, TYPE_ID_STYX_WINDOW>();
 }
 
 } // namespace codemo

@@ -13,6 +13,12 @@ public:
     BaseObject(const BaseObject&) = delete;
     BaseObject& operator=(const BaseObject&) = delete;
 
+    // Slot 0 of every class: take the object down and free it. What an
+    // object must do first (a view leaves the screen and its owner) is its
+    // class's business; code that holds only a BaseObject, such as a stream
+    // refusing what it has read, calls this and never `delete`.
+    virtual void destroy() { delete this; }
+
     // noexcept: a failed allocation may give null (see the heap hook), and
     // then no constructor runs.
     static void* operator new(size_t bytes) noexcept;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/heap.h"
+#include "core/memory.h"
 #include "core/runtime.h"
 #include "objects/stream.h"
 
@@ -34,27 +35,18 @@ void Collection::report_error(int16_t code, int16_t) const
 
 void Collection::dispose_item(void* item)
 {
-    delete static_cast<BaseObject*>(item);
+    if (item)
+        static_cast<BaseObject*>(item)->destroy();
 }
 
-// FIXME: objects travel in their type envelope through the stream's get and
-// put, which arrive with the type registry. Until then no class is
-// registered, and these give exactly what the envelope gives with an empty
-// registry: the null object as type id 0, any other object refused.
 void* Collection::read_item(Stream& s)
 {
-    uint16_t type_id = s.read16();
-    if (type_id != 0)
-        s.error(STREAM_GET_ERROR, static_cast<int16_t>(type_id));
-    return nullptr;
+    return s.get();
 }
 
 void Collection::write_item(Stream& s, void* item) const
 {
-    if (item)
-        s.error(STREAM_PUT_ERROR, 0);
-    else
-        s.write16(0);
+    s.put(static_cast<const BaseObject*>(item));
 }
 
 int16_t Collection::index_of(void* item) const
@@ -100,24 +92,38 @@ void Collection::load(Stream& s)
 {
     int16_t stored_count = s.read_int16();
     int16_t stored_capacity = s.read_int16();
-    growth = s.read_int16();
+    int16_t stored_growth = s.read_int16();
+    if (s.status != STREAM_OK)
+        return;
     if (stored_count < 0 || stored_count > MAX_COLLECTION_SIZE) {
         // No collection ever held that many: the data is not a collection.
         s.error(STREAM_READ_ERROR, 0);
         return;
     }
-    count = stored_count;
-    set_capacity(stored_capacity);
-    if (capacity < count)
-        count = capacity;  // the heap refused the array
-    // Every stored item is read so that what follows the collection is read
-    // from the right place, even when there was no room to keep them all.
+    // A growth below 0 would shrink the array on the next insertion.
+    growth = std::max<int16_t>(stored_growth, 0);
+    // The array holds at least the stored items, however small the stored
+    // capacity, and a count from a damaged stream must not take memory
+    // the program needs: without room the load fails instead.
+    int16_t n = std::clamp<int16_t>(stored_capacity, stored_count, MAX_COLLECTION_SIZE);
+    if (n > 0) {
+        items = static_cast<void**>(alloc_checked(size_t(n) * sizeof(void*)));
+        if (!items) {
+            s.error(STREAM_READ_ERROR, 0);
+            return;
+        }
+        capacity = n;
+    }
+    // Items are kept as they are read, so whatever a failure leaves is
+    // freed with the collection; what follows it is not read.
     for (int16_t i = 0; i < stored_count; ++i) {
         void* item = read_item(s);
-        if (i < count)
-            items[i] = item;
-        else
+        if (s.status != STREAM_OK) {
             dispose_item(item);
+            return;
+        }
+        items[i] = item;
+        count = static_cast<int16_t>(i + 1);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "objects/stream.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "core/memory.h"
 #include "core/runtime.h"
+#include "objects/type_registry.h"
 
 namespace corvane {
 
@@ -110,7 +113,7 @@ void Stream::write_bool(bool value)
 OwnedString* Stream::read_str()
 {
     uint8_t length = read8();
-    if (length == 0)
+    if (length == 0 || !has_room())
         return nullptr;
     OwnedString* s = new_string(length);
     if (s) {
@@ -137,6 +140,79 @@ void Stream::write_str(std::string_view text)
     block[0] = static_cast<uint8_t>(length);
     std::copy_n(text.data(), length, block + 1);
     write(block, static_cast<uint16_t>(length + 1));
+}
+
+// ---- objects ---------------------------------------------------------------
+
+namespace {
+
+// A class's identity in 16 bits, for `error_info`: on the real machine the
+// offset of its table of virtual operations, here a digest of its type.
+int16_t class_identity(const std::type_info& cls)
+{
+    return static_cast<int16_t>(cls.hash_code() & 0xFFFF);
+}
+
+} // namespace
+
+bool Stream::has_room()
+{
+    if (status == STREAM_OK && memory_is_low())
+        error(STREAM_READ_ERROR, 0);
+    return status == STREAM_OK;
+}
+
+BaseObject* Stream::get()
+{
+    uint16_t type_id = read16();
+    if (type_id == 0 || status != STREAM_OK)
+        return nullptr;
+    const StreamRegistration* record = find_registration(type_id);
+    if (!record) {
+        error(STREAM_GET_ERROR, static_cast<int16_t>(type_id));
+        return nullptr;
+    }
+    if (object_depth_ >= MAX_OBJECT_NESTING) {
+        error(STREAM_READ_ERROR, 0);
+        return nullptr;
+    }
+    if (!has_room())
+        return nullptr;
+    ++object_depth_;
+    BaseObject* object = record->load(*this);
+    --object_depth_;
+    if (!object) {
+        // The heap refused the object, so its fields are still unread and
+        // nothing after them can be found.
+        error(STREAM_READ_ERROR, 0);
+        return nullptr;
+    }
+    if (status != STREAM_OK) {
+        // Fields past the failure were read as zeros: not an object anyone
+        // should use.
+        object->destroy();
+        return nullptr;
+    }
+    return object;
+}
+
+void Stream::put(const BaseObject* object)
+{
+    if (!object) {
+        write16(0);
+        return;
+    }
+    const std::type_info& cls = typeid(*object);
+    const StreamRegistration* record = find_registration(cls);
+    if (!record) {
+        error(STREAM_PUT_ERROR, class_identity(cls));
+        return;
+    }
+    write16(record->type_id);
+    // Once a write has failed the rest is dropped anyway; the walk through
+    // the object's parts is spared.
+    if (status == STREAM_OK)
+        record->store(object, *this);
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 // The base of every stream: a status word instead of stopping the program, the
-// virtual read/write/seek operations that concrete streams supply, and the
-// typed little-endian helpers that load constructors and store operations use.
+// virtual read/write/seek operations that concrete streams supply, the typed
+// little-endian helpers that load constructors and store operations use, and
+// objects in their type envelope through the registry of storable classes.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,10 @@ inline constexpr int16_t STREAM_READ_ERROR = -3;   // read beyond the end: 0
 inline constexpr int16_t STREAM_WRITE_ERROR = -4;  // fewer bytes written than asked: 0
 inline constexpr int16_t STREAM_GET_ERROR = -5;    // type id not registered: the id
 inline constexpr int16_t STREAM_PUT_ERROR = -6;    // class not registered: the class's identity
+
+// Objects stored inside objects (groups in groups, menus in menus) go no
+// deeper than this on reading; deeper is a damaged stream.
+inline constexpr int MAX_OBJECT_NESTING = 32;
 
 class Stream : public BaseObject {
 public:
@@ -59,6 +64,46 @@ public:
     OwnedString* read_str();
     void write_str(const OwnedString* s);
     void write_str(std::string_view text);
+
+    // Objects in their type envelope: the 16-bit type id of the object's
+    // exact class, then its stored fields; the id 0 alone is the null
+    // object. An id nobody registered gives STREAM_GET_ERROR with the id
+    // and null; an object of a class nobody registered is not written at
+    // all and gives STREAM_PUT_ERROR with the class's identity.
+    //
+    // `get` never hands out a damaged object: one whose fields could not all
+    // be read is destroyed and gives null, the stream's status saying why.
+    // Nesting beyond MAX_OBJECT_NESTING, and an object met while memory is
+    // low, are refused with STREAM_READ_ERROR before anything is built.
+    BaseObject* get();
+    void put(const BaseObject* object);
+
+    // An object that must be a T where it is read (a window on the desktop,
+    // a view in a group): anything else is destroyed and counts as a read
+    // error (STREAM_READ_ERROR).
+    template <class T>
+    T* get_as();
+
+    // Loaders ask before each record they build from a stored count: false,
+    // with STREAM_READ_ERROR set, when memory is low, so no count read from
+    // a stream can fill the heap.
+    bool has_room();
+
+private:
+    uint8_t object_depth_ = 0;   // objects being read inside one another
 };
+
+template <class T>
+T* Stream::get_as()
+{
+    BaseObject* object = get();
+    if (!object)
+        return nullptr;
+    if (T* wanted = dynamic_cast<T*>(object))
+        return wanted;
+    object->destroy();
+    error(STREAM_READ_ERROR, 0);
+    return nullptr;
+}
 
 } // namespace corvane

@@ -37,7 +37,7 @@ public:
 
     // Virtual operations, in slot order 0-17.
     // 0: hide, leave the owner, free. The view must not be used afterwards.
-    virtual void destroy();
+    void destroy() override;
     virtual void calc_bounds(Rect& bounds, Point delta);
     virtual void change_bounds(const Rect& bounds);
     virtual uint16_t data_size();

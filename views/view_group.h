@@ -111,16 +111,6 @@ using FixupTable = std::vector<PendingPeerRef>;
 extern ViewGroup* loading_group;
 extern FixupTable* fixup_table;
 
-// The type registry reads and writes a subview as a stream object (type id,
-// then the class's stored fields) through these two calls. It connects
-// them when the view classes are registered; until then no class is known
-// and both report that through the stream's status.
-using ViewObjectReader = View* (*)(Stream& s);
-using ViewObjectWriter = void (*)(Stream& s, const View* v);
-void connect_view_objects(ViewObjectReader reader, ViewObjectWriter writer);
-View* get_view_object(Stream& s);
-void put_view_object(Stream& s, const View* v);
-
 template <class F>
 void ViewGroup::for_each(F&& action)
 {

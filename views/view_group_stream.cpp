@@ -1,7 +1,7 @@
-// A group in a stream: its subviews as stream objects, front to back, then
-// its current subview's position. References between siblings travel as
-// 16-bit positions; those read before their target exists wait in the
-// fix-up table until the whole group is loaded.
+// A group in a stream: its subviews as stream objects (views only), front
+// to back, then its current subview's position. References between siblings
+// travel as 16-bit positions; those read before their target exists wait in
+// the fix-up table until the whole group is loaded.
 #include "objects/stream.h"
 #include "views/view_group.h"
 
@@ -9,39 +9,6 @@ namespace corvane {
 
 ViewGroup* loading_group = nullptr;
 FixupTable* fixup_table = nullptr;
-
-namespace {
-ViewObjectReader view_reader = nullptr;
-ViewObjectWriter view_writer = nullptr;
-}
-
-void connect_view_objects(ViewObjectReader reader, ViewObjectWriter writer)
-{
-    view_reader = reader;
-    view_writer = writer;
-}
-
-View* get_view_object(Stream& s)
-{
-    if (s.status != STREAM_OK)
-        return nullptr;
-    if (!view_reader) {
-        s.error(STREAM_GET_ERROR, 0);
-        return nullptr;
-    }
-    return view_reader(s);
-}
-
-void put_view_object(Stream& s, const View* v)
-{
-    if (s.status != STREAM_OK)
-        return;
-    if (!view_writer) {
-        s.error(STREAM_PUT_ERROR, 0);
-        return;
-    }
-    view_writer(s, v);
-}
 
 ViewGroup::ViewGroup(Stream& s) : View(s)
 {
@@ -55,7 +22,7 @@ ViewGroup::ViewGroup(Stream& s) : View(s)
     uint16_t n = s.read16();
     for (uint16_t i = 0; i < n && s.status == STREAM_OK; ++i) {
         size_t waiting = table.size();
-        View* v = get_view_object(s);
+        View* v = s.get_as<View>();
         if (!v) {
             // Whatever the failed object asked for points into memory that
             // is gone.
@@ -81,7 +48,7 @@ void ViewGroup::store(Stream& s) const
     if (last) {
         const View* v = first();
         for (;;) {
-            put_view_object(s, v);
+            s.put(v);
             if (v == last)
                 break;
             v = v->next;

@@ -7,8 +7,10 @@
 #include "app/app_types.h"
 #include "app/backdrop.h"
 #include "app/desktop.h"
+#include "objects/type_registry.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/memory_stream.h"
+#include "views/view_types.h"
 #include "views/window.h"
 
 namespace corvane::testing {
@@ -85,31 +87,26 @@ TEST_F(DesktopTest, BackdropStoresItsPatternAfterTheViewFields)
     loaded->destroy();
 }
 
-TEST_F(DesktopTest, RegistrationRecordsTheClassesInTableOrder)
+TEST_F(DesktopTest, BackdropAndDesktopAreRegisteredUnderTheirIds)
 {
-    size_t before = registered_types().size();
+    reset_type_registry();
     register_view_types();
     register_app_types();
-    const std::vector<const TypeRecord*>& r = registered_types();
-    ASSERT_EQ(r.size(), before + 9);
-    std::vector<uint16_t> ids;
-    for (size_t i = before; i < r.size(); ++i)
-        ids.push_back(r[i]->type_id);
-    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 30, 31}));
-    const TypeRecord& backdrop_record = *r[before + 7];
-    const TypeRecord& desktop_record = *r[before + 8];
-    EXPECT_EQ(*backdrop_record.class_link, typeid(Backdrop));
-    EXPECT_EQ(*desktop_record.class_link, typeid(Desktop));
+    ASSERT_NE(find_registration(TYPE_ID_BACKDROP), nullptr);
+    ASSERT_NE(find_registration(TYPE_ID_DESKTOP), nullptr);
+    EXPECT_EQ(*find_registration(TYPE_ID_BACKDROP)->class_link, typeid(Backdrop));
+    EXPECT_EQ(*find_registration(TYPE_ID_DESKTOP)->class_link, typeid(Desktop));
 
     // A desktop is stored as a group; loading it leaves `backdrop` absent.
     auto* d = new Desktop(Rect(0, 1, 40, 11));
     d->backdrop->destroy();
     ASSERT_EQ(d->backdrop, nullptr);
     MemoryStream s;
-    desktop_record.store(d, s);
-    EXPECT_EQ(s.bytes.size(), 26u);
+    s.put(d);
+    EXPECT_EQ(s.bytes.size(), 2u + 26);
+    EXPECT_EQ(s.bytes[0], 31);
     s.position = 0;
-    auto* loaded = static_cast<Desktop*>(desktop_record.load(s));
+    auto* loaded = s.get_as<Desktop>();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(loaded->bounds(), Rect(0, 1, 40, 11));
@@ -117,6 +114,7 @@ TEST_F(DesktopTest, RegistrationRecordsTheClassesInTableOrder)
     EXPECT_EQ(loaded->last, nullptr);
     d->destroy();
     loaded->destroy();
+    reset_type_registry();
 }
 
 struct TileCase {

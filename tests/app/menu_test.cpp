@@ -11,6 +11,7 @@
 #include "app/menu_bar.h"
 #include "app/menu_popup.h"
 #include "app/status_line.h"
+#include "objects/type_registry.h"
 #include "core/heap.h"
 #include "core/keys.h"
 #include "tests/app/app_fixture.h"
@@ -417,29 +418,32 @@ TEST_F(MenuTest, StoredTreeIsByteExactAndLoadsBack)
 TEST_F(MenuTest, RegisteredRecordsStoreAndLoadTheBarAndTheStatusLine)
 {
     start();
-    size_t before = registered_types().size();
+    reset_type_registry();
     register_menu_types();
-    const std::vector<const TypeRecord*>& r = registered_types();
-    ASSERT_EQ(r.size(), before + 3);
-    EXPECT_EQ(r[before]->type_id, 40);
-    EXPECT_EQ(r[before + 1]->type_id, 41);
-    EXPECT_EQ(r[before + 2]->type_id, 42);
-    EXPECT_EQ(*r[before]->class_link, typeid(MenuBar));
-    EXPECT_EQ(*r[before + 1]->class_link, typeid(MenuPopup));
-    EXPECT_EQ(*r[before + 2]->class_link, typeid(StatusLine));
+    const struct {
+        uint16_t id;
+        const std::type_info& cls;
+    } expected[] = {{40, typeid(MenuBar)}, {41, typeid(MenuPopup)}, {42, typeid(StatusLine)}};
+    for (const auto& e : expected) {
+        const StreamRegistration* r = find_registration(e.id);
+        ASSERT_NE(r, nullptr) << e.id;
+        EXPECT_EQ(*r->class_link, e.cls) << e.id;
+    }
 
     View* originals[] = {menu_bar, status_line};
-    const TypeRecord* records[] = {r[before], r[before + 2]};
-    for (int i = 0; i < 2; ++i) {
+    for (View* original : originals) {
         MemoryStream s;
-        records[i]->store(originals[i], s);
+        s.put(original);
         s.position = 0;
-        auto* copy = static_cast<View*>(records[i]->load(s));
+        auto* copy = s.get_as<View>();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(*original));
         MemoryStream again;
-        records[i]->store(copy, again);
+        again.put(copy);
         EXPECT_EQ(again.bytes, s.bytes);
         copy->destroy();
     }
+    reset_type_registry();
 }
 
 TEST_F(MenuTest, DamagedStoredTreesLoadWithoutHarm)

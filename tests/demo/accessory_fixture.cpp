@@ -1,6 +1,7 @@
 #include "tests/demo/accessory_fixture.h"
 
 #include "core/event_manager.h"
+#include "objects/type_registry.h"
 #include "platform/pc.h"
 #include "tests/support/framework_start.h"
 #include "views/globals.h"
@@ -17,6 +18,7 @@ constexpr int SCREEN_COLUMNS = 80;
 AccessoryTest::AccessoryTest()
 {
     support::start_framework_on_text_screen();
+    reset_type_registry();
     steps_.attach(host(), "accessory");
     app = new AppBase();
     app->make_views();
@@ -31,6 +33,7 @@ AccessoryTest::~AccessoryTest()
     app = nullptr;
     stop_events();
     modal_top = nullptr;
+    reset_type_registry();
 }
 
 uint16_t AccessoryTest::cell(int x, int y)

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app_types.h"
 #include "app/desktop.h"
 #include "core/keys.h"
 #include "demo/ascii_table.h"
 #include "demo/ascii_table_report.h"
 #include "demo/ascii_table_window.h"
 #include "objects/stream.h"
+#include "objects/type_registry.h"
 #include "tests/demo/accessory_fixture.h"
 #include "tests/support/memory_stream.h"
 #include "views/view_group.h"
+#include "views/view_types.h"
 #include "views/window_frame.h"
 
 namespace codemo::testing {
@@ -206,45 +207,22 @@ TEST_F(AsciiTableTest, AReportWithUpperBytesShowsOnlyTheCode)
     EXPECT_EQ(report_line(), report_of('A', " Decimal:  65 Hex: 41  "));
 }
 
-// The registered records, as the desktop file will use them: a whole
-// window written and read back through its type ids.
-View* read_registered(Stream& s)
-{
-    const uint16_t id = s.read16();
-    for (const TypeRecord* r : registered_types())
-        if (r->type_id == id)
-            return dynamic_cast<View*>(r->load(s));
-    s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
-    return nullptr;
-}
-
-void write_registered(Stream& s, const View* v)
-{
-    for (const TypeRecord* r : registered_types()) {
-        if (*r->class_link == typeid(*v)) {
-            s.write16(r->type_id);
-            r->store(v, s);
-            return;
-        }
-    }
-    s.error(STREAM_PUT_ERROR, 0);
-}
-
+// A whole window written and read back in its type envelope, as the
+// desktop file does.
 TEST_F(AsciiTableTest, TheWholeWindowTravelsThroughItsRegisteredTypes)
 {
     register_view_types();
     register_ascii_table_types();
-    connect_view_objects(read_registered, write_registered);
     press(0x1E41);   // "A"
 
     MemoryStream s;
-    put_view_object(s, window);
+    s.put(window);
     ASSERT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(s.bytes[0] | (s.bytes[1] << 8), TYPE_ID_ASCII_TABLE_WINDOW);
     window->destroy();
 
     s.position = 0;
-    auto* loaded = dynamic_cast<AsciiTableWindow*>(get_view_object(s));
+    auto* loaded = s.get_as<AsciiTableWindow>();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(s.status, STREAM_OK);
     desktop->insert(loaded);
@@ -254,7 +232,6 @@ TEST_F(AsciiTableTest, TheWholeWindowTravelsThroughItsRegisteredTypes)
     EXPECT_EQ(report_line(), report_of('A', " Decimal:  65 Hex: 41  "));
     press(KEY_RIGHT);
     EXPECT_EQ(report_line(), report_of('B', " Decimal:  66 Hex: 42  "));
-    connect_view_objects(nullptr, nullptr);
 }
 
 } // namespace

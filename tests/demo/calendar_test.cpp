@@ -324,7 +324,6 @@ TEST_F(CalendarTest, AStoredMonthOrYearOutOfRangeIsAReadError)
 
 TEST_F(CalendarTest, TheWindowComesBackFromItsStoredFormWithTheCalendarInIt)
 {
-    demo_test::connect_registered_view_objects();
     show(1999, 12);
     MemoryStream s;
     window->store(s);

@@ -19,6 +19,7 @@
 #include "graphics/cograph.h"
 #include "graphics/driver_state.h"
 #include "hosts/common/screen_text.h"
+#include "objects/type_registry.h"
 #include "platform/bios_data.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -97,6 +98,7 @@ protected:
     explicit CommandShellTest(const char* shell = "/bin/sh") : shell_(shell), machine_(support::test_config(), &host_)
     {
         reset_runtime();
+        reset_type_registry();
         reset_event_manager();
         reset_system_handlers();
         reset_view_globals();

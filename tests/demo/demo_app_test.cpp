@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/app_types.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
@@ -20,6 +19,7 @@
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
 #include "demo/puzzle_window.h"
+#include "objects/type_registry.h"
 #include "platform/pc.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -203,15 +203,24 @@ TEST_F(DemoAppTest, TheAccessoriesOpenOnTopOfTheDesktop)
     }
 }
 
-TEST_F(DemoAppTest, TheAccessoriesRegisterAfterTheApplicationsTypesInTheirOrder)
+TEST_F(DemoAppTest, EveryStorableClassIsRegisteredInItsGroupsOrder)
 {
     std::vector<uint16_t> ids;
-    for (const TypeRecord* r : registered_types())
-        ids.push_back(r->type_id);
-    const std::vector<uint16_t> tail = {30,    31,    10010, 10011, 10020, 10021, 10030,
-                                        10031, 10032, 10040, 10041, 10090, 10091};
-    ASSERT_GE(ids.size(), tail.size());
-    EXPECT_EQ(std::vector<uint16_t>(ids.end() - static_cast<std::ptrdiff_t>(tail.size()), ids.end()), tail);
+    for (const StreamRegistration* r = last_registration(); r; r = r->next)
+        ids.insert(ids.begin(), r->type_id);
+    const std::vector<uint16_t> expected = {
+        50, 51,                                 // collections
+        1, 2, 3, 4, 5, 6, 7,                    // views
+        40, 41, 42,                             // menus
+        10, 11, 12, 13, 14, 15, 17, 18, 19, 20, // dialogs and controls
+        30, 31,                                 // backdrop and desktop
+        10010, 10011,                           // puzzle
+        10020, 10021,                           // calendar
+        10030, 10031, 10032,                    // ASCII table
+        10040, 10041,                           // calculator
+        10090, 10091,                           // Styx
+    };
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(DemoAppTest, HelpWithoutAHelpFileSaysSoAndF1InsideHelpIsLeftAlone)

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <typeinfo>
-
-#include "app/app_types.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/runtime.h"
@@ -12,11 +9,10 @@
 #include "core/system_handlers.h"
 #include "demo/demo_palettes.h"
 #include "graphics/cograph.h"
-#include "objects/stream.h"
 #include "hosts/common/screen_text.h"
+#include "objects/type_registry.h"
 #include "tests/support/machine_fixture.h"
 #include "views/globals.h"
-#include "views/view_group.h"
 
 namespace codemo::demo_test {
 
@@ -57,6 +53,7 @@ Step read_and_close(std::string& seen)
 DemoApp* start_demo(StepHost& host)
 {
     reset_runtime();
+    reset_type_registry();
     reset_event_manager();
     reset_system_handlers();
     reset_view_globals();
@@ -74,33 +71,8 @@ DemoApp* start_demo(StepHost& host)
 
 void stop_demo(DemoApp* app)
 {
-    connect_view_objects(nullptr, nullptr);
     delete app;
     modal_top = nullptr;
-}
-
-void connect_registered_view_objects()
-{
-    connect_view_objects(
-        [](Stream& s) -> View* {
-            uint16_t id = s.read16();
-            for (const TypeRecord* record : registered_types()) {
-                if (record->type_id == id)
-                    return dynamic_cast<View*>(record->load(s));
-            }
-            s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
-            return nullptr;
-        },
-        [](Stream& s, const View* v) {
-            for (const TypeRecord* record : registered_types()) {
-                if (*record->class_link == typeid(*v)) {
-                    s.write16(record->type_id);
-                    record->store(v, s);
-                    return;
-                }
-            }
-            s.error(STREAM_PUT_ERROR, 0);
-        });
 }
 
 DemoAppFixture::DemoAppFixture(const pc::MachineConfig& config) : machine_(config, &host_)

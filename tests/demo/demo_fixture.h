@@ -41,10 +41,6 @@ Step read_and_close(std::string& seen);
 DemoApp* start_demo(StepHost& host);
 void stop_demo(DemoApp* app);
 
-// Groups read and write their subviews through the registered types'
-// records, a type id before each, as the stream type registry will.
-void connect_registered_view_objects();
-
 // The demo on a PC built from `config` (a virtual clock, so that nothing
 // moves on its own), for tests of what its commands open.
 class DemoAppFixture : public ::testing::Test {

@@ -402,7 +402,6 @@ TEST_F(PuzzleTest, ADamagedStoredBoardGivesAFreshScramble)
 
 TEST_F(PuzzleTest, TheWindowComesBackFromItsStoredFormWithThePuzzleInIt)
 {
-    demo_test::connect_registered_view_objects();
     set_field("ABCDE GHIJFKLMNO", 3);
     MemoryStream s;
     window->store(s);

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_types.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/menu_popup.h"
@@ -29,6 +28,7 @@
 #include "graphics/coordinates.h"
 #include "graphics/driver_state.h"
 #include "graphics/owner_ids.h"
+#include "objects/type_registry.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/machine_fixture.h"
@@ -64,38 +64,6 @@ const ModeFacts EGA_FACTS{AdapterKind::EGA, 25, {2000, 1500, 1333, 1000}, 3999, 
 void PrintTo(const ModeFacts& mode, std::ostream* os)
 {
     *os << (mode.adapter == AdapterKind::VGA ? "VGA 640x480" : "EGA 640x350");
-}
-
-// The type registry's part for these tests, from the records the demo
-// registered: a type id, then the fields.
-const TypeRecord* record_with(const std::function<bool(const TypeRecord&)>& match)
-{
-    for (const TypeRecord* r : registered_types())
-        if (match(*r))
-            return r;
-    return nullptr;
-}
-
-void write_view(Stream& s, const View* v)
-{
-    const TypeRecord* r = record_with([&](const TypeRecord& t) { return *t.class_link == typeid(*v); });
-    if (!r) {
-        s.error(STREAM_PUT_ERROR, 0);
-        return;
-    }
-    s.write16(r->type_id);
-    r->store(v, s);
-}
-
-View* read_view(Stream& s)
-{
-    uint16_t id = s.read16();
-    const TypeRecord* r = record_with([&](const TypeRecord& t) { return t.type_id == id; });
-    if (!r) {
-        s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
-        return nullptr;
-    }
-    return dynamic_cast<View*>(r->load(s));
 }
 
 pc::MachineConfig config_for(AdapterKind adapter)
@@ -168,14 +136,9 @@ protected:
     StyxTest() : machine_(config_for(GetParam().adapter), &host_)
     {
         app_ = start_demo(host_);
-        connect_view_objects(read_view, write_view);
     }
 
-    ~StyxTest() override
-    {
-        connect_view_objects(nullptr, nullptr);
-        stop_demo(app_);
-    }
+    ~StyxTest() override { stop_demo(app_); }
 
     // "Styx" from the menu: the window it puts in front, or null.
     StyxWindow* open_styx()
@@ -554,14 +517,14 @@ TEST_P(StyxTest, ResizingRedrawsTheCellsAndMovesTheLimits)
 
 TEST_P(StyxTest, TheDemoRegistersTheViewAndTheWindowLast)
 {
-    const std::vector<const TypeRecord*>& r = registered_types();
-    ASSERT_GE(r.size(), 2u);
-    const TypeRecord& view = *r[r.size() - 2];
-    const TypeRecord& window = *r[r.size() - 1];
-    EXPECT_EQ(view.type_id, 10090);
-    EXPECT_EQ(*view.class_link, typeid(StyxView));
-    EXPECT_EQ(window.type_id, 10091);
-    EXPECT_EQ(*window.class_link, typeid(StyxWindow));
+    const StreamRegistration* window = last_registration();
+    ASSERT_NE(window, nullptr);
+    const StreamRegistration* view = window->next;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->type_id, 10090);
+    EXPECT_EQ(*view->class_link, typeid(StyxView));
+    EXPECT_EQ(window->type_id, 10091);
+    EXPECT_EQ(*window->class_link, typeid(StyxWindow));
 }
 
 TEST_P(StyxTest, StoredFormsHoldOnlyTheBaseFieldsAndALoadStartsAnew)
@@ -579,11 +542,11 @@ TEST_P(StyxTest, StoredFormsHoldOnlyTheBaseFieldsAndALoadStartsAnew)
     EXPECT_EQ(view_bytes.bytes.size(), 22u) << "the view's fields and nothing more";
 
     corvane::testing::MemoryStream s;
-    put_view_object(s, w);
+    s.put(w);
     ASSERT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(s.bytes[0] | s.bytes[1] << 8, TYPE_ID_STYX_WINDOW);
     s.position = 0;
-    View* loaded = get_view_object(s);
+    View* loaded = s.get_as<View>();
     ASSERT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(s.position, s.bytes.size());
     auto* lw = dynamic_cast<StyxWindow*>(loaded);
@@ -615,13 +578,13 @@ TEST_P(StyxTest, ALoadedViewFindingNoFreeIdDrawsNothingAndRefusesWithAMessage)
     StyxWindow* w = open_styx();
     ASSERT_NE(w, nullptr);
     corvane::testing::MemoryStream s;
-    put_view_object(s, w);
+    s.put(w);
     w->close();
     for (int id = 1; id <= LAST_OWNER_ID; ++id)
         claim_owner_id(static_cast<uint8_t>(id));
 
     s.position = 0;
-    auto* lw = dynamic_cast<StyxWindow*>(get_view_object(s));
+    auto* lw = s.get_as<StyxWindow>();
     ASSERT_NE(lw, nullptr);
     StyxView* lv = view_of(lw);
     ASSERT_NE(lv, nullptr);

@@ -7,13 +7,16 @@
 
 #include "app/desktop.h"
 #include "dialogs/button.h"
+#include "dialogs/dialog_types.h"
 #include "dialogs/dialog.h"
 #include "dialogs/fixed_text.h"
 #include "dialogs/format_text_view.h"
 #include "dialogs/label.h"
 #include "objects/stream.h"
+#include "objects/type_registry.h"
 #include "tests/dialogs/dialogs_fixture.h"
 #include "tests/support/memory_stream.h"
+#include "views/view_types.h"
 #include "views/window_frame.h"
 
 namespace corvane::testing {
@@ -22,43 +25,16 @@ namespace {
 constexpr size_t VIEW_BYTES = 22;
 constexpr uint16_t CMD_LOW = 100;
 
-// The type registry's part for these tests: a type id, then the fields.
-template <class T>
-bool put_as(Stream& s, const View* v, uint16_t id)
-{
-    auto* t = dynamic_cast<const T*>(v);
-    if (!t)
-        return false;
-    s.write16(id);
-    t->store(s);
-    return true;
-}
-
-void write_view(Stream& s, const View* v)
-{
-    put_as<Label>(s, v, TYPE_ID_LABEL) || put_as<FormatText>(s, v, TYPE_ID_FORMAT_TEXT) ||
-        put_as<FixedText>(s, v, TYPE_ID_FIXED_TEXT) || put_as<Button>(s, v, TYPE_ID_BUTTON) ||
-        put_as<Dialog>(s, v, TYPE_ID_DIALOG) || put_as<WindowFrame>(s, v, TYPE_ID_WINDOW_FRAME) ||
-        (s.error(STREAM_PUT_ERROR, 0), true);
-}
-
-View* read_view(Stream& s)
-{
-    switch (s.read16()) {
-    case TYPE_ID_LABEL: return new Label(s);
-    case TYPE_ID_FORMAT_TEXT: return new FormatText(s);
-    case TYPE_ID_FIXED_TEXT: return new FixedText(s);
-    case TYPE_ID_BUTTON: return new Button(s);
-    case TYPE_ID_DIALOG: return new Dialog(s);
-    case TYPE_ID_WINDOW_FRAME: return new WindowFrame(s);
-    default: s.error(STREAM_GET_ERROR, 0); return nullptr;
-    }
-}
 
 class StreamFormTest : public DialogTest {
 protected:
-    StreamFormTest() { connect_view_objects(read_view, write_view); }
-    ~StreamFormTest() override { connect_view_objects(nullptr, nullptr); }
+    StreamFormTest()
+    {
+        reset_type_registry();
+        register_view_types();
+        register_dialog_types();
+    }
+    ~StreamFormTest() override { reset_type_registry(); }
 };
 
 TEST_F(StreamFormTest, ButtonWritesItsCaptionThenFourBytesInOneBlock)
@@ -162,10 +138,11 @@ TEST_F(StreamFormTest, DialogComesBackWithItsControlsAndTheLabelsLink)
     d->insert(new FixedText(Rect(14, 2, 30, 4), "Some text"));
 
     MemoryStream s;
-    write_view(s, d);
+    s.put(d);
     ASSERT_EQ(s.status, STREAM_OK);
+    EXPECT_EQ(s.bytes[0], TYPE_ID_DIALOG);
     s.position = 0;
-    auto* loaded = dynamic_cast<Dialog*>(read_view(s));
+    auto* loaded = s.get_as<Dialog>();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(s.position, s.bytes.size());
@@ -198,9 +175,9 @@ TEST_F(StreamFormTest, LabelWhoseControlLeftStoresNoLink)
     ok->destroy();
 
     MemoryStream s;
-    write_view(s, d);
+    s.put(d);
     s.position = 0;
-    auto* loaded = dynamic_cast<Dialog*>(read_view(s));
+    auto* loaded = s.get_as<Dialog>();
     ASSERT_NE(loaded, nullptr);
     auto* loaded_label = dynamic_cast<Label*>(loaded->at(1));
     ASSERT_NE(loaded_label, nullptr);

@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "core/heap.h"
 #include "heap_fixture.h"
+#include "objects/collection_types.h"
+#include "objects/type_registry.h"
 #include "objects/string_collection.h"
 #include "tests/support/memory_stream.h"
 
@@ -84,15 +87,18 @@ TEST_F(CollectionStreamTest, ImpossibleCountMarksTheStreamAndLoadsNothing)
     }
 }
 
-TEST_F(CollectionStreamTest, ShortDataZeroFillsTheMissingItems)
+TEST_F(CollectionStreamTest, ShortDataKeepsOnlyTheItemsReadWhole)
 {
-    MemoryStream s(Bytes{2, 0, 2, 0, 0, 0, 3, 'a'});
-    StringCollection c(s);
-    EXPECT_EQ(s.status, STREAM_READ_ERROR);
-    // The string whose characters ran out holds the zeros the stream gave.
-    ASSERT_EQ(c.count, 2);
-    EXPECT_EQ(text_of(c.string_at(0)), std::string(3, '\0'));
-    EXPECT_EQ(c.at(1), nullptr);
+    size_t before = heap_free_bytes();
+    {
+        MemoryStream s(Bytes{3, 0, 3, 0, 0, 0, 2, 'o', 'k', 3, 'a'});
+        StringCollection c(s);
+        EXPECT_EQ(s.status, STREAM_READ_ERROR);
+        // The string whose characters ran out is not kept, nor anything after it.
+        ASSERT_EQ(c.count, 1);
+        EXPECT_EQ(text_of(c.string_at(0)), "ok");
+    }
+    EXPECT_EQ(heap_free_bytes(), before);
 }
 
 // A plain collection's items travel in the type envelope; absent objects
@@ -119,7 +125,57 @@ TEST_F(CollectionStreamTest, PlainCollectionReportsAnUnknownTypeId)
     Collection loaded(s);
     EXPECT_EQ(s.status, STREAM_GET_ERROR);
     EXPECT_EQ(s.error_info, 12345);
-    EXPECT_EQ(loaded.at(0), nullptr);
+    EXPECT_EQ(loaded.count, 0);
+}
+
+class RegisteredCollectionTest : public HeapTest {
+protected:
+    RegisteredCollectionTest()
+    {
+        reset_type_registry();
+        register_collection_types();
+    }
+    ~RegisteredCollectionTest() override { reset_type_registry(); }
+};
+
+TEST_F(RegisteredCollectionTest, ItemsThatAreObjectsTravelInTheirEnvelope)
+{
+    size_t before = heap_free_bytes();
+    {
+        auto* strings = new StringCollection(1, 0);
+        strings->insert(own_string("ab"));
+        Collection outer(2, 1);
+        outer.insert(strings);
+        outer.insert(new Collection(0, 0));
+        MemoryStream s;
+        s.put(&outer);
+        EXPECT_EQ(s.bytes, (Bytes{50, 0, 2, 0, 2, 0, 1, 0,  // the outer collection: count, capacity, growth
+                                  51, 0, 1, 0, 1, 0, 0, 0,  // a string collection
+                                  2, 'a', 'b', 0,           //   its string and allow_duplicates
+                                  50, 0, 0, 0, 0, 0, 0, 0}));  // an empty plain collection
+
+        s.seek(0);
+        auto* loaded = s.get_as<Collection>();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(s.status, STREAM_OK);
+        EXPECT_EQ(typeid(*loaded), typeid(Collection));
+        ASSERT_EQ(loaded->count, 2);
+        auto* loaded_strings = dynamic_cast<StringCollection*>(static_cast<BaseObject*>(loaded->at(0)));
+        ASSERT_NE(loaded_strings, nullptr);
+        EXPECT_EQ(text_of(loaded_strings->string_at(0)), "ab");
+        EXPECT_EQ(typeid(*static_cast<BaseObject*>(loaded->at(1))), typeid(Collection));
+        loaded->destroy();
+    }
+    EXPECT_EQ(heap_free_bytes(), before);
+}
+
+TEST_F(RegisteredCollectionTest, ACountTheHeapCannotHoldIsARefusedRead)
+{
+    // 16000 items want more array than the 64 KiB left: refused, not fatal.
+    set_heap_end(pc::FarPtr{0, static_cast<uint16_t>(heap_top().seg + 0x1000)});
+    MemoryStream s(Bytes{50, 0, 0x80, 0x3E, 0x80, 0x3E, 0, 0});
+    EXPECT_EQ(s.get(), nullptr);
+    EXPECT_EQ(s.status, STREAM_READ_ERROR);
 }
 
 } // namespace

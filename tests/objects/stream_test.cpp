@@ -62,13 +62,14 @@ TEST_F(StreamTest, StringFormIsALengthByteAndTheCharactersInOneWrite)
     free_string(longest);
 }
 
-TEST_F(StreamTest, StringWithoutRoomIsStillConsumed)
+TEST_F(StreamTest, StringWhileMemoryIsLowIsARefusedRead)
 {
     MemoryStream s(Bytes{3, 'a', 'b', 'c', 0x34, 0x12});
     set_heap_hook([](uint16_t) { return 1; });
     set_heap_end(heap_top());
     EXPECT_EQ(s.read_str(), nullptr);
-    EXPECT_EQ(s.read16(), 0x1234);
+    EXPECT_EQ(s.status, STREAM_READ_ERROR);
+    EXPECT_EQ(s.read16(), 0);
 }
 
 TEST_F(StreamTest, ErrorSetsStatusAndDetail)

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "objects/stream.h"
@@ -26,6 +27,8 @@ public:
     }
     std::set<int> marked;
 };
+
+inline constexpr uint16_t TYPE_ID_NAMED_LIST = 998;
 
 std::string pad(std::string s, size_t width)
 {
@@ -429,6 +432,7 @@ TEST_F(ListViewTest, BarsFreedBeforeTheListAreForgotten)
 
 TEST_F(ListViewTest, StoredFormHoldsThePeersColumnsTopFocusAndRange)
 {
+    register_class<NamedList, TYPE_ID_NAMED_LIST>();
     open_list(3, 30, Rect(2, 2, 32, 6));
     list->move_focus(13);
     MemoryStream s;
@@ -451,7 +455,7 @@ TEST_F(ListViewTest, StoredFormHoldsThePeersColumnsTopFocusAndRange)
     EXPECT_EQ(loaded->top_item, 4);
     EXPECT_EQ(loaded->focused, 13);
     EXPECT_EQ(loaded->range, 30);
-    EXPECT_EQ(loaded->item_text(0, 10), "") << "a plain list names no items";
+    EXPECT_EQ(typeid(*loaded), typeid(NamedList)) << "the stored id decides the class";
     copy->destroy();
 
     // Damaged fields: links to the wrong class and past the group, no

@@ -10,10 +10,12 @@
 
 #include "core/keys.h"
 #include "objects/stream.h"
+#include "objects/type_registry.h"
 #include "tests/views/window_fixture.h"
 #include "views/list_view.h"
 #include "views/scroll_bar.h"
 #include "views/scroll_view.h"
+#include "views/view_types.h"
 
 namespace corvane::testing {
 
@@ -41,10 +43,14 @@ public:
     Palette palette() override { return Palette(TEST_WINDOW_PALETTE); }
 };
 
-// Records the broadcasts that reach its owner's subviews.
+// A stream type id for the listener, which windows under test carry.
+inline constexpr uint16_t TYPE_ID_LISTENER = 999;
+
+// Records the broadcasts that reach its owner's subviews; stored as a view.
 class Listener : public View {
 public:
     Listener() : View(Rect(0, 0, 0, 0)) { event_mask |= EVT_BROADCAST; }
+    explicit Listener(Stream& s) : View(s) {}
     void handle_event(Event& event) override
     {
         if (event.what == EVT_BROADCAST)
@@ -61,48 +67,15 @@ public:
     std::vector<std::pair<uint16_t, void*>> heard;
 };
 
-// A stand-in for the type registry that knows the view classes a window
-// with bars, a scrolling view and a list is made of.
-inline View* read_scroll_object(Stream& s)
-{
-    const uint16_t id = s.read16();
-    switch (id) {
-    case TYPE_ID_VIEW: return new View(s);
-    case TYPE_ID_WINDOW_FRAME: return new WindowFrame(s);
-    case TYPE_ID_SCROLL_BAR: return new ScrollBar(s);
-    case TYPE_ID_SCROLL_VIEW: return new ScrollView(s);
-    case TYPE_ID_LIST_VIEW: return new ListView(s);
-    case TYPE_ID_VIEW_GROUP: return new ViewGroup(s);
-    case TYPE_ID_WINDOW: return new Window(s);
-    default:
-        s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
-        return nullptr;
-    }
-}
-
-template <class T>
-bool write_as(Stream& s, const View* v, uint16_t id)
-{
-    const auto* t = dynamic_cast<const T*>(v);
-    if (!t)
-        return false;
-    s.write16(id);
-    t->store(s);
-    return true;
-}
-
-inline void write_scroll_object(Stream& s, const View* v)
-{
-    write_as<Window>(s, v, TYPE_ID_WINDOW) || write_as<ViewGroup>(s, v, TYPE_ID_VIEW_GROUP) ||
-        write_as<WindowFrame>(s, v, TYPE_ID_WINDOW_FRAME) || write_as<ScrollBar>(s, v, TYPE_ID_SCROLL_BAR) ||
-        write_as<ScrollView>(s, v, TYPE_ID_SCROLL_VIEW) || write_as<ListView>(s, v, TYPE_ID_LIST_VIEW) ||
-        write_as<View>(s, v, TYPE_ID_VIEW);
-}
-
 class ScrollTestBase : public WindowTestBase {
 protected:
-    ScrollTestBase() { connect_view_objects(read_scroll_object, write_scroll_object); }
-    ~ScrollTestBase() override { connect_view_objects(nullptr, nullptr); }
+    ScrollTestBase()
+    {
+        reset_type_registry();
+        register_view_types();
+        register_class<Listener, TYPE_ID_LISTENER>();
+    }
+    ~ScrollTestBase() override { reset_type_registry(); }
 
     // A window to fill before it goes on the desk: inserting it there
     // selects it, which makes everything it holds active.

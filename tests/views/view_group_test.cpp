@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "objects/type_registry.h"
 #include "platform/keyboard_scan_codes.h"
 #include "platform/pc.h"
 #include "tests/support/memory_stream.h"
 #include "tests/views/views_fixture.h"
+#include "views/view_types.h"
 
 namespace corvane::testing {
 namespace {
@@ -550,40 +552,15 @@ public:
     PeerView* peer = nullptr;
 };
 
-// The little registry these tests need: type id, then the class's fields.
-View* read_object(Stream& s)
-{
-    switch (s.read16()) {
-    case TYPE_ID_VIEW:
-        return new View(s);
-    case TYPE_ID_VIEW_GROUP:
-        return new ViewGroup(s);
-    case TYPE_ID_PEER_VIEW:
-        return new PeerView(s);
-    default:
-        s.error(STREAM_GET_ERROR, 0);
-        return nullptr;
-    }
-}
-
-void write_object(Stream& s, const View* v)
-{
-    if (auto p = dynamic_cast<const PeerView*>(v)) {
-        s.write16(TYPE_ID_PEER_VIEW);
-        p->store(s);
-    } else if (auto g = dynamic_cast<const ViewGroup*>(v)) {
-        s.write16(TYPE_ID_VIEW_GROUP);
-        g->store(s);
-    } else {
-        s.write16(TYPE_ID_VIEW);
-        v->store(s);
-    }
-}
-
 class GroupStreamTest : public GroupTest {
 protected:
-    GroupStreamTest() { connect_view_objects(read_object, write_object); }
-    ~GroupStreamTest() override { connect_view_objects(nullptr, nullptr); }
+    GroupStreamTest()
+    {
+        reset_type_registry();
+        register_view_types();
+        register_class<PeerView, TYPE_ID_PEER_VIEW>();
+    }
+    ~GroupStreamTest() override { reset_type_registry(); }
 };
 
 TEST_F(GroupStreamTest, ReferencesToLaterAndEarlierSiblingsResolveAfterTheLoad)
@@ -669,13 +646,20 @@ TEST_F(GroupStreamTest, UnreadableSubviewIsNotLinkedAndTheStreamSaysSo)
     proto->destroy();
 }
 
-TEST_F(GroupTest, WithoutTheRegistryGroupsCannotStoreSubviews)
+TEST_F(GroupStreamTest, ASubviewOfAnUnregisteredClassIsNotWritten)
 {
+    class Unregistered : public View {
+    public:
+        using View::View;
+    };
     ViewGroup* g = new ViewGroup(Rect(0, 0, 30, 10));
     g->insert(new View(Rect(0, 0, 5, 5)));
+    g->insert(new Unregistered(Rect(0, 0, 5, 5)));
     MemoryStream s;
     g->store(s);
     EXPECT_EQ(s.status, STREAM_PUT_ERROR);
+    // The group's 22 bytes and its count, then nothing for the front view.
+    EXPECT_EQ(s.bytes.size(), 22u + 2);
     g->destroy();
 }
 

@@ -9,9 +9,11 @@
 
 #include "core/keys.h"
 #include "objects/stream.h"
+#include "objects/type_registry.h"
 #include "platform/keyboard_scan_codes.h"
 #include "tests/support/memory_stream.h"
 #include "tests/views/window_fixture.h"
+#include "views/view_types.h"
 
 namespace corvane::testing {
 namespace {
@@ -342,40 +344,14 @@ TEST_F(WindowTest, ResizeCommandIsIgnoredByAWindowThatCannotMoveOrGrow)
 
 // ---- frame reference and the stored form -----------------------------------
 
-View* read_view(Stream& s)
-{
-    uint16_t id = s.read16();
-    switch (id) {
-    case TYPE_ID_VIEW:
-        return new View(s);
-    case TYPE_ID_WINDOW_FRAME:
-        return new WindowFrame(s);
-    case TYPE_ID_WINDOW:
-        return new Window(s);
-    default:
-        s.error(STREAM_GET_ERROR, static_cast<int16_t>(id));
-        return nullptr;
-    }
-}
-
-void write_view(Stream& s, const View* v)
-{
-    if (const auto* w = dynamic_cast<const Window*>(v)) {
-        s.write16(TYPE_ID_WINDOW);
-        w->store(s);
-    } else if (const auto* f = dynamic_cast<const WindowFrame*>(v)) {
-        s.write16(TYPE_ID_WINDOW_FRAME);
-        f->store(s);
-    } else {
-        s.write16(TYPE_ID_VIEW);
-        v->store(s);
-    }
-}
-
 class WindowStreamTest : public WindowTest {
 protected:
-    WindowStreamTest() { connect_view_objects(read_view, write_view); }
-    ~WindowStreamTest() override { connect_view_objects(nullptr, nullptr); }
+    WindowStreamTest()
+    {
+        reset_type_registry();
+        register_view_types();
+    }
+    ~WindowStreamTest() override { reset_type_registry(); }
 
     // A numbered cyan window with one selectable view in front of its frame.
     static std::vector<uint8_t> stored_window()
