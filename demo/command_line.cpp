@@ -12,10 +12,9 @@ OpenRequest open_request_for(std::string_view argument, std::string (*expand)(st
         text += "*.*";
     if (text.find_first_of("?*") != std::string::npos)
         return {OpenRequest::Kind::FILE_DIALOG, text};
-    std::string full = expand(text);
-    if (full.size() > MAX_PATH_LENGTH)
-        full.resize(MAX_PATH_LENGTH);
-    return {OpenRequest::Kind::FILE_VIEWER, full};
+    // A full path grown past the limit is not cut into the name of some
+    // other file: the viewer refuses it whole.
+    return {OpenRequest::Kind::FILE_VIEWER, expand(text)};
 }
 
 std::vector<OpenRequest> command_line_requests()

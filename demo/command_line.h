@@ -17,7 +17,8 @@ struct OpenRequest {
     bool operator==(const OpenRequest&) const = default;
 };
 
-// One argument (cut to 79 characters); `expand` makes a plain name a full path.
+// One argument (cut to 79 characters); `expand` makes a plain name a full
+// path, which is left whole even when longer.
 OpenRequest open_request_for(std::string_view argument, std::string (*expand)(std::string_view path));
 
 // Every argument of the program's command line, first to last.

@@ -13,6 +13,7 @@
 #include "demo/demo_commands.h"
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
+#include "demo/file_window.h"
 #include "demo/help_file_name.h"
 #include "demo/puzzle_window.h"
 #include "demo/styx_window.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr std::string_view OUT_OF_MEMORY_TEXT = "Not enough memory available to complete operation.";
 constexpr std::string_view NO_HELP_FILE_TEXT = "Could not open help file.";
+
+constexpr std::string_view ALL_FILES_PATTERN = "*.*";
 
 const CommandSet ARRANGE_COMMANDS = {CMD_TILE, CMD_CASCADE};
 
@@ -58,15 +61,31 @@ void DemoApp::register_types()
     register_calendar_types();
     register_ascii_table_types();
     register_calculator_types();
-    // FIXME: the file viewer's here, once it arrives.
+    register_file_viewer_types();
     register_styx_types();
 }
 
 void DemoApp::open_command_line()
 {
-    // FIXME: each request opens the file dialog or a file viewer window
-    // once those exist; until then the arguments are only read.
-    (void)command_line_requests();
+    for (const OpenRequest& request : command_line_requests()) {
+        if (request.kind == OpenRequest::Kind::FILE_DIALOG)
+            open_file_dialog(request.path);
+        else
+            open_file_window(request.path);
+    }
+}
+
+void DemoApp::open_file_dialog(std::string_view pattern)
+{
+    // FIXME: the open-file dialog on `pattern`, then a viewer on the name
+    // chosen unless it was cancelled; the dialog arrives with the file
+    // dialogs, and until then the request opens nothing.
+    (void)pattern;
+}
+
+void DemoApp::open_file_window(std::string_view path)
+{
+    open_window(new FileWindow(path), HELP_VIEWER);
 }
 
 // ---- events -------------------------------------------------------------------
@@ -107,6 +126,9 @@ void DemoApp::handle_event(Event& event)
     if (event.what != EVT_COMMAND)
         return;
     switch (event.message.command) {
+    case CMD_OPEN_FILE:
+        open_file_dialog(ALL_FILES_PATTERN);
+        break;
     case CMD_TILE:
     case CMD_CASCADE:
         tile_or_cascade(event.message.command);
@@ -132,7 +154,7 @@ void DemoApp::handle_event(Event& event)
     case CMD_STYX:
         open_window(new StyxWindow, HELP_NONE);
         break;
-    // The file and directory dialogs, the other accessories, the colour and mouse
+    // The directory dialog, the other accessories, the colour and mouse
     // dialogs and the desktop file are wired in as each of them arrives.
     default:
         return;

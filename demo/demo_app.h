@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/application.h"
 
@@ -35,6 +36,9 @@ protected:
 private:
     void register_types();
     void open_command_line();
+    // The open-file dialog with a pattern, and a viewer window on a full path.
+    void open_file_dialog(std::string_view pattern);
+    void open_file_window(std::string_view path);
     void show_help();
     void open_window(corvane::View* v, uint16_t help_context);
     void tile_or_cascade(uint16_t command);

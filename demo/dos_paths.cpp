@@ -1,5 +1,6 @@
 #include "demo/dos_paths.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -141,6 +142,19 @@ std::string expand_path_with(std::string_view path, char current_drive, std::str
 std::string expand_path(std::string_view path)
 {
     return expand_path_with(path, current_drive_letter(), dos_current_dir);
+}
+
+bool is_device_name(std::string_view path)
+{
+    static constexpr std::string_view DEVICES[] = {"CON",  "AUX",  "PRN",  "NUL",  "COM1", "COM2",
+                                                   "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    size_t cut = path.find_last_of("\\:");
+    std::string_view last = cut == std::string_view::npos ? path : path.substr(cut + 1);
+    last = last.substr(0, last.find('.'));
+    std::string base;
+    for (char c : last)
+        base += upper_case(c);
+    return std::find(std::begin(DEVICES), std::end(DEVICES), base) != std::end(DEVICES);
 }
 
 bool file_exists(std::string_view path)

@@ -32,6 +32,11 @@ std::string expand_path_with(std::string_view path, char current_drive,
 // The same against the DOS current drive and directories.
 std::string expand_path(std::string_view path);
 
+// Whether the last name of `path`, with any extension, is one of the
+// character devices DOS keeps in every directory (CON, AUX, PRN, NUL, COM1
+// to COM4, LPT1 to LPT3, CLOCK$).
+bool is_device_name(std::string_view path);
+
 // Whether a file (not a directory) of that name exists.
 bool file_exists(std::string_view path);
 

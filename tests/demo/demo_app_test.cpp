@@ -160,7 +160,7 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_OPEN_FILE, CMD_COLORS, CMD_SAVE_DESKTOP}) {
+    for (uint16_t command : {CMD_COLORS, CMD_SAVE_DESKTOP}) {
         Event e;
         e.what = EVT_COMMAND;
         e.message.command = command;
@@ -218,6 +218,7 @@ TEST_F(DemoAppTest, EveryStorableClassIsRegisteredInItsGroupsOrder)
         10020, 10021,                           // calendar
         10030, 10031, 10032,                    // ASCII table
         10040, 10041,                           // calculator
+        10080, 10081,                           // file viewer
         10090, 10091,                           // Styx
     };
     EXPECT_EQ(ids, expected);

@@ -50,7 +50,7 @@ Step read_and_close(std::string& seen)
     };
 }
 
-DemoApp* start_demo(StepHost& host)
+DemoApp* start_demo(StepHost& host, std::deque<Step> while_starting)
 {
     reset_runtime();
     reset_type_registry();
@@ -64,8 +64,10 @@ DemoApp* start_demo(StepHost& host)
     init_cograph_module();
     // The banner waits for a key.
     host.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
+    for (Step& s : while_starting)
+        host.steps.push_back(std::move(s));
     auto* app = new DemoApp;
-    EXPECT_TRUE(host.steps.empty()) << "the banner took its key";
+    EXPECT_TRUE(host.steps.empty()) << "the banner and the start took their steps";
     return app;
 }
 

@@ -38,7 +38,9 @@ Step read_and_close(std::string& seen);
 
 // Resets and starts the services on the current machine and builds the
 // demo, pressing Enter on the banner; `stop_demo` takes it down again.
-DemoApp* start_demo(StepHost& host);
+// The steps `while_starting` run after the banner, while the program opens
+// the files of its command line.
+DemoApp* start_demo(StepHost& host, std::deque<Step> while_starting = {});
 void stop_demo(DemoApp* app);
 
 // The demo on a PC built from `config` (a virtual clock, so that nothing

@@ -242,8 +242,8 @@ TEST(DemoCommandLine, EachArgumentOpensADialogOrAViewer)
         {"*.TXT", {Kind::FILE_DIALOG, "*.TXT"}},
         {"REPORT?.DOC", {Kind::FILE_DIALOG, "REPORT?.DOC"}},
         {"README.TXT", {Kind::FILE_VIEWER, "C:\\HERE\\README.TXT"}},
-        // Cut to 79 characters before anything else, and again once expanded.
-        {long_name, {Kind::FILE_VIEWER, ("C:\\HERE\\" + long_name).substr(0, 79)}},
+        // Cut to 79 characters before anything else, but not once expanded.
+        {long_name, {Kind::FILE_VIEWER, "C:\\HERE\\" + long_name.substr(0, 79)}},
         {std::string(78, 'D') + "\\X", {Kind::FILE_DIALOG, std::string(78, 'D') + "\\*.*"}},
     };
     for (const Case& c : cases)
