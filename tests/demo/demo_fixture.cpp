@@ -58,6 +58,7 @@ DemoApp* start_demo(StepHost& host, std::deque<Step> while_starting)
     reset_system_handlers();
     reset_view_globals();
     reset_demo_palettes();
+    window_counter = 1;
     init_heap();
     init_video_module();
     detect_mouse();

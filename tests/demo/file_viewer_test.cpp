@@ -301,6 +301,16 @@ TEST_F(FileViewerTest, CommandLineFilesOpenInOrderAndARefusedOneIsDropped)
         EXPECT_EQ(w->help_ctx, HELP_VIEWER);
     EXPECT_EQ(window_counter, 4);
     EXPECT_EQ(viewer_of(windows[0])->owner->current, viewer_of(windows[0]));
+
+    // Closing a window gives its number to nobody.
+    Event close;
+    close.what = EVT_COMMAND;
+    close.message.command = CMD_CLOSE;
+    app_->handle_event(close);
+    ASSERT_EQ(file_windows().size(), 1u);
+    auto* again = new FileWindow("C:\\B.TXT");
+    EXPECT_EQ(again->number, 4);
+    again->destroy();
 }
 
 // ---- stored form -----------------------------------------------------------------
