@@ -30,8 +30,8 @@ constexpr std::string_view CANNOT_OPEN_TEXT = "Cannot open file %s.";
 constexpr std::string_view MEMORY_CUT_TEXT = "Not enough memory to show more than %d lines of file %s.";
 constexpr std::string_view LINE_LIMIT_TEXT = "Only the first %d lines of file %s can be shown.";
 
-constexpr uint8_t CR = '\r';
-constexpr uint8_t LF = '\n';
+constexpr char CR = '\r';
+constexpr char LF = '\n';
 
 // Device information (DOS 44h/00h): the handle is a device, not a file.
 constexpr uint16_t DEVINFO_DEVICE = 0x0080;
@@ -71,6 +71,19 @@ public:
 
     bool failed() const { return failed_; }
 
+    // Back to the first byte, to read the file again.
+    bool rewind()
+    {
+        pc::Regs r;
+        r.ax = 0x4200;  // seek from the start
+        r.bx = handle_;
+        pc::int86(0x21, r);
+        next_ = filled_ = 0;
+        ended_ = false;
+        failed_ = failed_ || r.carry();
+        return !failed_;
+    }
+
     // No byte left to read (or the file could not be read further).
     bool at_end()
     {
@@ -83,16 +96,19 @@ public:
     {
         line.clear();
         while (fill()) {
-            uint8_t c = static_cast<uint8_t>(buffer_[next_++]);
-            if (c == LF)
-                return true;
-            if (c == CR) {
-                if (fill() && buffer_[next_] == static_cast<char>(LF))
-                    ++next_;
-                return !failed_;
-            }
-            if (line.size() < static_cast<size_t>(MAX_LINE_LENGTH))
-                line += static_cast<char>(c);
+            const char* from = buffer_.data() + next_;
+            const char* stop = buffer_.data() + filled_;
+            const char* end = std::find_if(from, stop, [](char c) { return c == CR || c == LF; });
+            const size_t room = static_cast<size_t>(MAX_LINE_LENGTH) - line.size();
+            line.append(from, std::min(static_cast<size_t>(end - from), room));
+            next_ = static_cast<size_t>(end - buffer_.data());
+            if (end == stop)
+                continue;
+            ++next_;
+            // The LF of a CR LF may come with the next read.
+            if (*end == CR && fill() && buffer_[next_] == LF)
+                ++next_;
+            return !failed_;
         }
         return !failed_;
     }
@@ -176,10 +192,32 @@ bool append_line(LineCollection& lines, std::string_view text)
 
 enum class ReadEnd { WHOLE_FILE, CANNOT_OPEN, MEMORY_LOW, LINE_LIMIT };
 
+// Room for every line of the file at once, when it fits: growing a step at
+// a time would copy the array over and over and leave the old copies
+// scattered over the heap, so that a long file of short lines would run out
+// of memory with most of it free.
+bool make_room_for_lines(TextFileReader& file, LineCollection& lines)
+{
+    std::string line;
+    int count = 0;
+    while (count < MAX_COLLECTION_SIZE && !file.at_end()) {
+        if (!file.read_line(line))
+            return false;
+        ++count;
+    }
+    if (file.failed() || !file.rewind())
+        return false;
+    if (count > lines.capacity && leaves_reserve(static_cast<size_t>(count) * sizeof(void*)))
+        lines.set_capacity(static_cast<int16_t>(count));
+    return true;
+}
+
 ReadEnd read_lines(std::string_view name, LineCollection& lines, int& widest)
 {
     TextFileReader file;
     if (name.empty() || name.size() > MAX_PATH_LENGTH || is_device_name(name) || !file.open(name))
+        return ReadEnd::CANNOT_OPEN;
+    if (!make_room_for_lines(file, lines))
         return ReadEnd::CANNOT_OPEN;
     std::string line;
     while (!file.at_end()) {
