@@ -357,6 +357,32 @@ TEST_F(FileViewerTest, TheStoredFormHoldsOnlyTheNameAndLoadingReadsTheFileAgain)
     }
 }
 
+TEST_F(FileViewerTest, AStoredWindowComesBackWithItsViewerAndBarsOnTheFileAsItIsNow)
+{
+    write("T.TXT", "one\ntwo\n");
+    start();
+    auto* window = new FileWindow("C:\\T.TXT");
+    MemoryStream s;
+    s.put(window);
+    window->destroy();
+    ASSERT_EQ(s.status, STREAM_OK);
+
+    write("T.TXT", "one\ntwo\nthree and more\n");
+    s.seek(0);
+    auto* loaded = s.get_as<FileWindow>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->title(80), "C:\\T.TXT");
+    EXPECT_NE(loaded->options & OPT_TILEABLE, 0);
+    FileViewer* viewer = viewer_of(loaded);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->h_bar, nullptr);
+    ASSERT_NE(viewer->v_bar, nullptr);
+    EXPECT_EQ(viewer->h_bar->owner, loaded);
+    EXPECT_EQ(lines_of(*viewer), (std::vector<std::string>{"one", "two", "three and more"}));
+    EXPECT_EQ(viewer->limit, (Point{14, 3}));
+    loaded->destroy();
+}
+
 TEST_F(FileViewerTest, AStoredNameLongerThanAPathIsRefusedNotCut)
 {
     // Cut to 79 characters the name would be C:\T.TXT's neighbour C:\T.TX.
