@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -385,16 +386,27 @@ TEST_F(FileViewerTest, AStoredWindowComesBackWithItsViewerAndBarsOnTheFileAsItIs
 
 TEST_F(FileViewerTest, AStoredNameLongerThanAPathIsRefusedNotCut)
 {
-    // Cut to 79 characters the name would be C:\T.TXT's neighbour C:\T.TX.
-    write("T.TX", "the wrong file\n");
+    // A path of exactly 79 characters to a file that exists; the stored
+    // name goes one character further, so cutting it would open that file.
+    std::string dirs;
+    for (char c = 'A'; c < 'H'; ++c)
+        dirs += std::string(8, c) + "\\";
+    dirs += std::string(7, 'H');
+    const std::string path = "C:\\" + dirs + "\\A.TXT";
+    ASSERT_EQ(path.size(), 79u);
+    std::string host_dirs = dirs;
+    std::replace(host_dirs.begin(), host_dirs.end(), '\\', '/');
+    fs::create_directories(root_ / host_dirs);
+    write(host_dirs + "/A.TXT", "the wrong file\n");
     start();
-    auto* window = new FileWindow("C:\\T.TX");
+    auto* window = new FileWindow(path);
     FileViewer* viewer = viewer_of(window);
     ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(lines_of(*viewer), std::vector<std::string>{"the wrong file"});
     MemoryStream stored;
     viewer->store(stored);
     window->destroy();
-    const std::string long_name = "C:\\T.TX" + std::string(80, 'T');
+    const std::string long_name = path + "X";
     stored.bytes.resize(34);
     stored.bytes.push_back(static_cast<uint8_t>(long_name.size()));
     stored.bytes.insert(stored.bytes.end(), long_name.begin(), long_name.end());
@@ -402,8 +414,8 @@ TEST_F(FileViewerTest, AStoredNameLongerThanAPathIsRefusedNotCut)
     MemoryStream s(stored.bytes);
     auto seen = expect_box();
     auto* loaded = new FileViewer(s);
-    EXPECT_EQ(seen->find("Cannot open file C:\\T.TX"), 0u) << *seen;
-    EXPECT_NE(seen->find("TTTTT."), std::string::npos) << *seen;
+    EXPECT_EQ(seen->find("Cannot open file C:\\AAAAAAAA"), 0u) << *seen;
+    EXPECT_NE(seen->find("A.TXTX."), std::string::npos) << *seen;
     EXPECT_FALSE(loaded->valid(CMD_VALID));
     EXPECT_EQ(loaded->file_lines->count, 0);
     loaded->destroy();
