@@ -9,6 +9,7 @@
 #include "dialogs/history_button.h"
 #include "dialogs/input_line.h"
 #include "dialogs/label.h"
+#include "dialogs/list_box.h"
 #include "dialogs/radio_group.h"
 #include "objects/type_registry.h"
 
@@ -22,7 +23,7 @@ void register_dialog_types()
     register_class<ChoiceGroup, TYPE_ID_CHOICE_GROUP>();
     register_class<RadioGroup, TYPE_ID_RADIO_GROUP>();
     register_class<CheckGroup, TYPE_ID_CHECK_GROUP>();
-    // FIXME: register ListBox (16) here once that class exists.
+    register_class<ListBox, TYPE_ID_LIST_BOX>();
     register_class<FixedText, TYPE_ID_FIXED_TEXT>();
     register_class<Label, TYPE_ID_LABEL>();
     register_class<HistoryButton, TYPE_ID_HISTORY_BUTTON>();

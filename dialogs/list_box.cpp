@@ -6,12 +6,35 @@
 #include "objects/collection.h"
 #include "objects/owned_string.h"
 #include "objects/stream.h"
+#include "objects/string_collection.h"
 
 namespace corvane {
 
 ListBox::ListBox(const Rect& bounds, int num_cols_, ScrollBar* v_bar_) : ListView(bounds, num_cols_, nullptr, v_bar_)
 {
     set_range(0);
+}
+
+ListBox::ListBox(Stream& s) : ListView(s)
+{
+    // Only strings can be shown: anything else is refused as damaged.
+    list = s.get_as<StringCollection>();
+    if (list && s.status != STREAM_OK) {
+        // A list box that failed to load is destroyed by the stream, and
+        // nobody could fetch its collection any more.
+        list->destroy();
+        list = nullptr;
+    }
+    range = list ? list->count : 0;
+    const int16_t last = std::max<int16_t>(static_cast<int16_t>(range - 1), 0);
+    top_item = std::clamp<int16_t>(top_item, 0, last);
+    focused = std::clamp<int16_t>(focused, 0, last);
+}
+
+void ListBox::store(Stream& s) const
+{
+    ListView::store(s);
+    s.put(list);
 }
 
 uint16_t ListBox::data_size()
@@ -49,7 +72,8 @@ void ListBox::new_list(Collection* a_list)
     // Freeing the collection given would leave the list box reading it.
     if (a_list == list)
         return;
-    delete list;
+    if (list)
+        list->destroy();
     list = a_list;
     set_range(list ? list->count : 0);
     if (range > 0) {

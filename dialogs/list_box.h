@@ -28,6 +28,9 @@ class ListBox : public ListView {
 public:
     // No horizontal bar; the vertical one, a sibling, may be absent.
     ListBox(const Rect& bounds, int num_cols, ScrollBar* v_bar);
+    // The stored collection must be a string collection, and what it
+    // holds is the range, whatever range was stored with it.
+    explicit ListBox(Stream& s);
 
     uint16_t data_size() override;
     // The record receives the collection, which the list box keeps owning.
@@ -41,6 +44,9 @@ public:
     // (which may be absent), and shows it from its first item. Handing in
     // the collection already held changes nothing.
     virtual void new_list(Collection* a_list);
+
+    // The list view's fields, then the collection in its type envelope.
+    void store(Stream& s) const;
 
     // Owning, but not freed with the list box: whoever ran the dialog
     // fetches it with get_data and disposes of it.

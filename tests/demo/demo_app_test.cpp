@@ -209,17 +209,17 @@ TEST_F(DemoAppTest, EveryStorableClassIsRegisteredInItsGroupsOrder)
     for (const StreamRegistration* r = last_registration(); r; r = r->next)
         ids.insert(ids.begin(), r->type_id);
     const std::vector<uint16_t> expected = {
-        50, 51,                                 // collections
-        1, 2, 3, 4, 5, 6, 7,                    // views
-        40, 41, 42,                             // menus
-        10, 11, 12, 13, 14, 15, 17, 18, 19, 20, // dialogs and controls
-        30, 31,                                 // backdrop and desktop
-        10010, 10011,                           // puzzle
-        10020, 10021,                           // calendar
-        10030, 10031, 10032,                    // ASCII table
-        10040, 10041,                           // calculator
-        10080, 10081,                           // file viewer
-        10090, 10091,                           // Styx
+        50, 51,                                     // collections
+        1, 2, 3, 4, 5, 6, 7,                        // views
+        40, 41, 42,                                 // menus
+        10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, // dialogs and controls
+        30, 31,                                     // backdrop and desktop
+        10010, 10011,                               // puzzle
+        10020, 10021,                               // calendar
+        10030, 10031, 10032,                        // ASCII table
+        10040, 10041,                               // calculator
+        10080, 10081,                               // file viewer
+        10090, 10091,                               // Styx
     };
     EXPECT_EQ(ids, expected);
 }

@@ -221,7 +221,7 @@ TEST_F(HistoryPickerScreenTest, TwoHundredNamesInTwoColumnsUnderKeysAndMouse)
     EXPECT_EQ(got.list, names);
     EXPECT_EQ(got.focused, 40);
     d->destroy();
-    delete names;
+    names->destroy();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialogs/history_button.h"
 #include "dialogs/input_line.h"
 #include "dialogs/label.h"
+#include "dialogs/list_box.h"
 #include "dialogs/radio_group.h"
 #include "objects/type_registry.h"
 #include "tests/dialogs/dialogs_fixture.h"
@@ -33,8 +34,8 @@ TEST_F(DialogTypesTest, EachIdStandsForItsClass)
     } expected[] = {
         {10, typeid(Dialog)},      {11, typeid(InputLine)},  {12, typeid(Button)},
         {13, typeid(ChoiceGroup)}, {14, typeid(RadioGroup)}, {15, typeid(CheckGroup)},
-        {17, typeid(FixedText)},   {18, typeid(Label)},      {19, typeid(HistoryButton)},
-        {20, typeid(FormatText)},
+        {16, typeid(ListBox)},     {17, typeid(FixedText)},  {18, typeid(Label)},
+        {19, typeid(HistoryButton)}, {20, typeid(FormatText)},
     };
     for (const auto& e : expected) {
         const StreamRegistration* r = find_registration(e.id);

@@ -63,7 +63,8 @@ protected:
     ~ListBoxTest() override
     {
         if (box) {
-            delete box->list;
+            if (box->list)
+                box->list->destroy();
             box->list = nullptr;
         }
     }
@@ -326,7 +327,7 @@ TEST_F(ListBoxTest, DestroyingTheListBoxLeavesItsCollection)
     box = nullptr;
     EXPECT_EQ(CountedStrings::destroyed, 0);
     EXPECT_EQ(kept->count, 5);
-    delete kept;
+    kept->destroy();
 }
 
 } // namespace
