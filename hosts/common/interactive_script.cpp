@@ -4,12 +4,12 @@
 
 namespace hosts {
 
-bool InteractiveScript::load(const std::string& path, std::string& error)
+bool InteractiveScript::load(const LaunchOptions& options, std::string& error)
 {
     running_ = false;
-    if (path.empty())
+    if (options.script_path.empty())
         return true;
-    if (!runner_.load_file(path, error))
+    if (!runner_.load_text(options.script_text, options.script_path, error))
         return false;
     running_ = true;
     return true;
@@ -25,6 +25,7 @@ bool InteractiveScript::step(pc::Machine& machine)
     case ScriptProgress::WAITING:
         return false;
     case ScriptProgress::QUIT:
+        quitting_ = true;
         machine.power_off(runner_.exit_code());
     case ScriptProgress::FINISHED:
         running_ = false;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hosts/common/launcher.h"
 #include "hosts/common/script.h"
 
 namespace pc {
@@ -15,9 +16,9 @@ namespace hosts {
 
 class InteractiveScript {
 public:
-    // An empty path means no script; false (and `error` set) when the
-    // file cannot be read or parsed.
-    bool load(const std::string& path, std::string& error);
+    // The script the launcher read (none without --script); false (and
+    // `error` set) when it does not parse.
+    bool load(const LaunchOptions& options, std::string& error);
 
     // From the host's wait for input: true when the script gave the program
     // something (input, or time) and the program should run on at once;
@@ -25,10 +26,16 @@ public:
     bool step(pc::Machine& machine);
 
     bool running() const { return running_; }
+    // Whether the power-off under way is the script's `quit`, not the program's end.
+    bool is_quitting() const { return quitting_; }
+    // See ScriptRunner::hold_reports.
+    void hold_reports() { runner_.hold_reports(); }
+    std::string take_held_reports() { return runner_.take_held_reports(); }
 
 private:
     ScriptRunner runner_;
     bool running_ = false;
+    bool quitting_ = false;
 };
 
 } // namespace hosts

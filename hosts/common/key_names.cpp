@@ -116,11 +116,23 @@ bool parse_key_name(std::string_view name, KeyStroke& stroke)
 {
     if (name.empty())
         return false;
-    // The key itself is what follows the last '+', unless the key is '+'.
+    // The key itself is what follows the last '+', unless the key is '+'
+    // or the keypad's plus ("Ctrl++", "KP+", "Shift+KP+").
     std::string_view key = name;
     std::string_view prefix;
+    constexpr std::string_view KEYPAD_PLUS = "kp+";
+    bool keypad_plus = name.size() >= KEYPAD_PLUS.size()
+        && lower(name.substr(name.size() - KEYPAD_PLUS.size())) == KEYPAD_PLUS
+        && (name.size() == KEYPAD_PLUS.size() || name[name.size() - KEYPAD_PLUS.size() - 1] == '+');
     if (name == "+") {
         key = name;
+    } else if (keypad_plus) {
+        key = name.substr(name.size() - KEYPAD_PLUS.size());
+        if (name.size() > KEYPAD_PLUS.size()) {
+            prefix = name.substr(0, name.size() - KEYPAD_PLUS.size() - 1);
+            if (prefix.empty())
+                return false;
+        }
     } else if (name.size() >= 2 && name.substr(name.size() - 2) == "++") {
         key = name.substr(name.size() - 1);
         prefix = name.substr(0, name.size() - 2);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "hosts/common/host_path.h"
 #include "hosts/common/script.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -19,6 +20,7 @@ constexpr int MIN_MEMORY_KB = 128;  // the program's heap starts at segment 0x18
 constexpr int MAX_MEMORY_KB = 640;
 constexpr int FIRST_DATE_YEAR = 1980;  // the years DOS can keep as today's date
 constexpr int LAST_DATE_YEAR = 2099;
+constexpr int MAX_WINDOW_SCALE = 8;
 
 std::string program_name(const char* argv0)
 {
@@ -35,6 +37,10 @@ std::string usage(const std::string& name)
            "\n"
            "  --host=sdl|terminal|headless  where the PC is shown (default: sdl when a\n"
            "                                display is available, else terminal)\n"
+           "  --scaling=fit|integer         the window: fit it at 4:3 (default), or whole\n"
+           "                                multiples of each picture line only\n"
+           "  --scale=N                     the window's first size, N x 640 x 480 (1 to 8)\n"
+           "  --fullscreen                  start the window in full screen\n"
            "  --adapter=vga|ega|cga|mda|hercules  the display adapter (default vga)\n"
            "  --mouse=none                  no mouse driver\n"
            "  --script=FILE                 run the input script FILE\n"
@@ -45,8 +51,8 @@ std::string usage(const std::string& name)
            "  --mount=D:DIR                 the host folder DIR as drive D:, C: to Z: (repeatable)\n"
            "  --floppies=0|1|2              diskette drives (default 2)\n"
            "  --dos-version=2|5             the DOS version the program sees (default 5)\n"
-           "  --help                        show this text\n"
-           "  --version                     show the version\n";
+           "  -h, --help                    show this text\n"
+           "  -V, --version                 show the version\n";
 }
 
 ParseOutcome fail(const std::string& name, const std::string& message)
@@ -101,20 +107,13 @@ bool parse_date(std::string_view text, pc::DateTime& date)
     return true;
 }
 
-std::string absolute_path(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return ec ? path : p.lexically_normal().string();
-}
-
 std::string executable_path(const char* argv0)
 {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
         return self.string();
-    return absolute_path(argv0 ? argv0 : "codemo");
+    return resolved_path(argv0 ? argv0 : "codemo");
 }
 
 const char* host_name(HostKind kind)
@@ -146,6 +145,10 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
+        if (!options_end && arg == "-h")
+            arg = "--help";
+        else if (!options_end && arg == "-V")
+            arg = "--version";
         if (options_end || arg.substr(0, 2) != "--") {
             options.config.arguments.emplace_back(arg);
             continue;
@@ -176,6 +179,21 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
                 options.host = HostKind::HEADLESS;
             else
                 return bad_value("sdl, terminal or headless");
+            options.host_chosen = true;
+        } else if (key == "--scaling") {
+            if (value == "fit")
+                options.window.scaling = Scaling::FIT;
+            else if (value == "integer")
+                options.window.scaling = Scaling::INTEGER;
+            else
+                return bad_value("fit or integer");
+        } else if (key == "--scale") {
+            int scale = 0;
+            if (!parse_int(value, scale) || scale < 1 || scale > MAX_WINDOW_SCALE)
+                return bad_value("a whole number from 1 to 8");
+            options.window.scale = scale;
+        } else if (key == "--fullscreen" && !has_value) {
+            options.window.fullscreen = true;
         } else if (key == "--adapter") {
             if (value == "vga")
                 options.config.adapter = pc::AdapterKind::VGA;
@@ -196,7 +214,7 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
         } else if (key == "--script") {
             if (value.empty())
                 return bad_value("a file name");
-            options.script_path = absolute_path(std::string(value));
+            options.script_path = resolved_path(std::string(value));
         } else if (key == "--clock") {
             if (value == "virtual")
                 options.config.clock = pc::ClockKind::VIRTUAL;
@@ -224,7 +242,7 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
             mount.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
             if (mount.drive < 'C')
                 return fail(name, std::string("--mount: ") + mount.drive + ": is a diskette drive; folders go on C: to Z:");
-            mount.host_dir = absolute_path(std::string(value.substr(2)));
+            mount.host_dir = resolved_path(std::string(value.substr(2)));
             std::error_code ec;
             if (!std::filesystem::is_directory(mount.host_dir, ec))
                 return fail(name, "--mount: " + mount.host_dir + " is not a folder");
@@ -265,26 +283,45 @@ int launch(int argc, char** argv, const HostFactories& factories, ProgramMain pr
         std::fputs(outcome.message.c_str(), outcome.exit_code == 0 ? stdout : stderr);
         return outcome.exit_code;
     }
-    // A malformed script stops the run before the machine starts.
+    // The script is read once, here, and a malformed one stops the run
+    // before the machine starts. Without one the headless host would only
+    // run the program until it first waits for a key.
     if (!options.script_path.empty()) {
         ScriptRunner check;
         std::string error;
-        if (!check.load_file(options.script_path, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (!read_script_file(options.script_path, options.script_text, error)
+            || !check.load_text(options.script_text, options.script_path, error)) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
             return EXIT_USAGE;
         }
+    } else if (options.host == HostKind::HEADLESS) {
+        std::fprintf(stderr, "%s: the headless host has no screen or keyboard and needs a script: --script=FILE\n",
+                     name.c_str());
+        return EXIT_USAGE;
     }
-    const auto& factory = options.host == HostKind::SDL        ? factories.sdl
-                          : options.host == HostKind::TERMINAL ? factories.terminal
-                                                               : factories.headless;
-    if (!factory) {
+    auto factory_for = [&](HostKind kind) -> const HostFactory& {
+        return kind == HostKind::SDL ? factories.sdl : kind == HostKind::TERMINAL ? factories.terminal
+                                                                                  : factories.headless;
+    };
+    if (!factory_for(options.host)) {
         std::fprintf(stderr, "%s: the %s host is not built into this program\n", name.c_str(),
                      host_name(options.host));
         return EXIT_USAGE;
     }
-    std::unique_ptr<pc::Host> host = factory(options);
+    std::string error;
+    std::unique_ptr<pc::Host> host = factory_for(options.host)(options, error);
+    if (!host && options.host == HostKind::SDL && !options.host_chosen && factories.terminal) {
+        // A display variable without a server behind it (a stale remote
+        // session, a system without one): the terminal still works.
+        std::fprintf(stderr, "%s: %s; using the terminal instead\n", name.c_str(), error.c_str());
+        options.host = HostKind::TERMINAL;
+        error.clear();
+        host = factories.terminal(options, error);
+    }
     if (!host) {
-        std::fprintf(stderr, "%s: the %s host could not start\n", name.c_str(), host_name(options.host));
+        if (error.empty())
+            error = std::string("the ") + host_name(options.host) + " host could not start";
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
         return EXIT_USAGE;
     }
     pc::Machine machine(options.config, host.get());

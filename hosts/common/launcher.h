@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/window_options.h"
 #include "platform/config.h"
 #include "platform/host.h"
 
@@ -21,16 +22,22 @@ inline constexpr int EXIT_USAGE = 2;  // bad options, a malformed script, a miss
 
 struct LaunchOptions {
     HostKind host = HostKind::TERMINAL;
+    bool host_chosen = false;   // --host was given, so no other host may stand in
     pc::MachineConfig config;   // clock already defaulted for the host (headless: virtual)
-    std::string script_path;    // absolute, empty without --script; it parsed cleanly
+    std::string script_path;    // absolute, empty without --script
+    std::string script_text;    // the script as read (by launch) from script_path; it parses cleanly
+    WindowOptions window;       // for the window host
 };
 
+// Builds a host, or says in `error` why it cannot (null then).
+using HostFactory = std::function<std::unique_ptr<pc::Host>(const LaunchOptions&, std::string& error)>;
+
 struct HostFactories {
-    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> sdl;
-    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> terminal;
+    HostFactory sdl;
+    HostFactory terminal;
     // The entry point fills this with hosts::make_headless_host; it is a
     // factory like the others so that the common code need not link it.
-    std::function<std::unique_ptr<pc::Host>(const LaunchOptions&)> headless;
+    HostFactory headless;
 };
 
 // What parsing decided: run, or stop at once with `exit_code` after the
@@ -46,10 +53,12 @@ struct ParseOutcome {
 // (a display is available and the sdl host is built in); else terminal.
 ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options);
 
-// Parses, picks the host (sdl when DISPLAY or WAYLAND_DISPLAY is set and
-// an sdl factory exists, else terminal), builds the machine, runs
-// `program` and powers off with its return value. Returns only when the
-// program never started (bad options, --help, no such host).
+// Parses, reads the script, picks the host (sdl when DISPLAY or
+// WAYLAND_DISPLAY is set and an sdl factory exists, else terminal; the
+// terminal stands in when no window opens and --host did not ask for
+// one), builds the machine, runs `program` and powers off with its return
+// value. Returns only when the program never started (bad options or
+// script, --help, no such host).
 int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program);
 
 } // namespace hosts

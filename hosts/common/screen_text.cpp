@@ -3,6 +3,7 @@
 #include "hosts/common/cp437.h"
 #include "platform/machine.h"
 #include "platform/screen_reader.h"
+#include "platform/vga.h"
 
 namespace hosts {
 
@@ -85,6 +86,13 @@ std::string screen_text_lines(const ScreenText& screen)
         out += '\n';
     }
     return out;
+}
+
+std::string text_screen_left(pc::Machine& machine)
+{
+    if (!machine.vga().display().is_text())
+        return {};
+    return screen_text_lines(capture_screen(machine));
 }
 
 } // namespace hosts

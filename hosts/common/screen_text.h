@@ -35,4 +35,11 @@ std::string format_dump(const ScreenText& screen);
 // on its screen, as plain text. Empty when the whole screen is blank.
 std::string screen_text_lines(const ScreenText& screen);
 
+// What a program that stopped on a text screen left there (the driver's
+// "not supported" message, a run-time error) as `screen_text_lines`, for a
+// host to print on standard output when the program ends, as it would
+// stay in view on a PC. Empty in graphics modes and on a blank screen
+// (a program that ends normally clears it).
+std::string text_screen_left(pc::Machine& machine);
+
 } // namespace hosts

@@ -1,10 +1,15 @@
 #include "hosts/common/script.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "hosts/common/host_path.h"
+#include "hosts/common/launcher.h"
 #include "hosts/common/screen_text.h"
 #include "platform/bios_data.h"
 #include "platform/keyboard.h"
@@ -25,6 +30,10 @@ namespace {
 constexpr uint64_t CLICK_SEPARATION_TICKS = 21;
 constexpr int MAX_CELL = 1000;
 constexpr uint32_t MAX_WAIT_TICKS = 100000000;
+// A script is a short text; more than this is not one (a device, a
+// binary, a runaway generator) and is refused before it fills memory.
+constexpr size_t MAX_SCRIPT_BYTES = size_t(4) << 20;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // What running one command left to do.
 enum class Outcome {
@@ -125,13 +134,6 @@ int button_index(MouseButton button)
     return button == MouseButton::LEFT ? 0 : 1;
 }
 
-std::string resolve_path(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
-}
-
 // Parses one line; false with `error` set when it is malformed. An empty
 // or comment line gives no command.
 bool parse_line(std::string_view line, std::vector<ScriptCommand>& out, int line_number, std::string& error)
@@ -223,7 +225,7 @@ bool parse_line(std::string_view line, std::vector<ScriptCommand>& out, int line
         command.op = word == "dump" ? ScriptOp::DUMP : ScriptOp::SCREENSHOT;
         if (args != 1 || t[1].text.empty())
             return wrong(word == "dump" ? "dump FILE" : "screenshot FILE.png");
-        command.text = resolve_path(t[1].text);
+        command.text = resolved_path(t[1].text);
     } else if (word == "expect") {
         command.op = ScriptOp::EXPECT;
         uint32_t row = 0;
@@ -269,24 +271,83 @@ void release_modifiers(pc::Machine& machine, const std::vector<uint16_t>& modifi
         machine.keyboard().host_key(*it, false);
 }
 
+// The cell size of the current video mode in picture pixels.
+void cell_pixels(const pc::MouseGeometry& g, int& width, int& height)
+{
+    width = g.text ? g.picture_width / std::max(g.virtual_width / 8, 1) : 8;
+    height = std::max(g.cell_height, 1);
+}
+
+void screen_cells(int& columns, int& rows)
+{
+    pc::MouseGeometry g = pc::current_mouse_geometry();
+    int width = 0;
+    int height = 0;
+    cell_pixels(g, width, height);
+    columns = g.picture_width / width;
+    rows = g.picture_height / height;
+}
+
 } // namespace
+
+bool read_script_file(const std::string& path, std::string& text, std::string& error)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a script";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    bool failed = false;
+    while (text.size() <= MAX_SCRIPT_BYTES) {
+        size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        text.append(buffer, n);
+        if (n < sizeof buffer) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    int read_errno = errno;
+    std::fclose(file);
+    if (failed) {
+        error = path + ": " + std::strerror(read_errno);
+        return false;
+    }
+    if (text.size() > MAX_SCRIPT_BYTES) {
+        error = path + ": is larger than " + std::to_string(MAX_SCRIPT_BYTES >> 20) + " MB, too large for a script";
+        return false;
+    }
+    return true;
+}
 
 bool ScriptRunner::load_file(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script";
+    std::string text;
+    if (!read_script_file(path, text, error))
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return load_text(text.str(), path, error);
+    return load_text(text, path, error);
 }
 
 bool ScriptRunner::load_text(std::string_view text, const std::string& name, std::string& error)
 {
+    bool hold = hold_reports_;
     *this = ScriptRunner{};
+    hold_reports_ = hold;
     name_ = name;
+    // Editors may start a UTF-8 file with a byte-order mark; UTF-16 is
+    // another encoding altogether, which no line of ours could be in.
+    if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM)
+        text.remove_prefix(UTF8_BOM.size());
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        error = name + ": is UTF-16 text; a script is UTF-8 (or ASCII) text";
+        return false;
+    }
     int line_number = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -294,8 +355,14 @@ bool ScriptRunner::load_text(std::string_view text, const std::string& name, std
         if (end == std::string_view::npos)
             end = text.size();
         ++line_number;
+        std::string_view line = text.substr(start, end - start);
         std::string message;
-        if (!parse_line(text.substr(start, end - start), commands_, line_number, message)) {
+        if (line.find('\0') != std::string_view::npos) {
+            error = name + ":" + std::to_string(line_number) + ": a NUL byte: the file is not a text file";
+            commands_.clear();
+            return false;
+        }
+        if (!parse_line(line, commands_, line_number, message)) {
             error = name + ":" + std::to_string(line_number) + ": " + message;
             commands_.clear();
             return false;
@@ -312,9 +379,38 @@ std::string ScriptRunner::position() const
     return name_ + ": end";
 }
 
-void ScriptRunner::report(const ScriptCommand& command, const std::string& message) const
+void ScriptRunner::report(const ScriptCommand& command, const std::string& message)
 {
-    std::fprintf(stderr, "%s:%d: %s\n", name_.c_str(), command.line, message.c_str());
+    std::string line = name_ + ":" + std::to_string(command.line) + ": " + message + "\n";
+    if (hold_reports_)
+        held_reports_ += line;
+    else
+        std::fputs(line.c_str(), stderr);
+}
+
+std::string ScriptRunner::take_held_reports()
+{
+    return std::exchange(held_reports_, {});
+}
+
+int ScriptRunner::exit_code() const
+{
+    if (stopped_)
+        return EXIT_USAGE;
+    return has_failures() ? 1 : 0;
+}
+
+bool ScriptRunner::pointer_inside(const ScriptCommand& command, int col, int row)
+{
+    int columns = 0;
+    int rows = 0;
+    screen_cells(columns, rows);
+    if (col < columns && row < rows)
+        return true;
+    report(command, "cell " + std::to_string(col) + " " + std::to_string(row) + " is outside the "
+                        + std::to_string(columns) + " x " + std::to_string(rows) + " screen");
+    stopped_ = true;
+    return false;
 }
 
 ScriptProgress ScriptRunner::step(pc::Machine& machine)
@@ -393,6 +489,8 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
         release_modifiers(machine, stroke_modifiers(command.keys[0]));
         return finish(Outcome::DONE_RUN);
     case ScriptOp::MOVE:
+        if (!pointer_inside(command, command.col, command.row))
+            return finish(Outcome::QUIT);
         move_pointer(machine, command.col, command.row);
         return finish(Outcome::DONE_RUN);
     case ScriptOp::PRESS: {
@@ -413,6 +511,11 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
         // double click press and release again at once.
         const int last_phase = command.op == ScriptOp::CLICK ? 2 : command.op == ScriptOp::DRAG ? 3 : 4;
         if (phase_ == 0) {
+            // A cell off the screen is a mistake in the script, and the
+            // pointer would stop at the edge and do something else there.
+            if (!pointer_inside(command, command.col, command.row)
+                || (command.op == ScriptOp::DRAG && !pointer_inside(command, command.col2, command.row2)))
+                return finish(Outcome::QUIT);
             phase_ = 1;
             if (pointer_col_ != command.col || pointer_row_ != command.row) {
                 move_pointer(machine, command.col, command.row);
@@ -443,16 +546,22 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
     case ScriptOp::IDLE:
         return finish(Outcome::DONE_RUN);
     case ScriptOp::SCREENSHOT:
+        errno = 0;
         if (!pc::write_png(machine, command.text)) {
-            report(command, "cannot write the screenshot " + command.text);
+            report(command, "cannot write the screenshot " + command.text + ": "
+                                + write_failure_reason(command.text, errno));
             ++failures_;
         }
         return finish(Outcome::NEXT);
     case ScriptOp::DUMP: {
+        errno = 0;
         std::ofstream out(command.text, std::ios::binary | std::ios::trunc);
+        int open_errno = errno;
         out << format_dump(capture_screen(machine));
+        out.close();
         if (!out) {
-            report(command, "cannot write the dump " + command.text);
+            report(command, "cannot write the dump " + command.text + ": "
+                                + write_failure_reason(command.text, open_errno != 0 ? open_errno : errno));
             ++failures_;
         }
         return finish(Outcome::NEXT);
@@ -521,9 +630,10 @@ bool ScriptRunner::press_button(pc::Machine& machine, MouseButton button, bool a
 // current video mode.
 void ScriptRunner::move_pointer(pc::Machine& machine, int col, int row)
 {
-    pc::MouseGeometry g = pc::current_mouse_geometry();
-    int cell_width = g.text ? g.picture_width / (g.virtual_width / 8) : 8;
-    machine.mouse().host_move(col * cell_width + cell_width / 2, row * g.cell_height + g.cell_height / 2);
+    int cell_width = 0;
+    int cell_height = 0;
+    cell_pixels(pc::current_mouse_geometry(), cell_width, cell_height);
+    machine.mouse().host_move(col * cell_width + cell_width / 2, row * cell_height + cell_height / 2);
     pointer_col_ = col;
     pointer_row_ = row;
 }

@@ -51,15 +51,21 @@ struct ScriptCommand {
 enum class ScriptProgress {
     RUN_PROGRAM,  // input was injected or time moved: let the program run
     WAITING,      // real time must pass (real clock): the host may sleep
-    QUIT,         // `quit`: the host powers off with exit_code() now
+    QUIT,         // `quit`, or a command that cannot run: the host powers off with exit_code() now
     FINISHED,     // the script has ended (the headless host powers off)
 };
+
+// Reads a script file, refusing folders and anything larger than a script
+// can be; false with "FILE: why" in `error`.
+bool read_script_file(const std::string& path, std::string& text, std::string& error);
 
 class ScriptRunner {
 public:
     // Parses the whole script; a malformed line fails with
     // "FILE:LINE: what is wrong" in `error`. Relative output paths are
-    // taken against the working directory of the time of loading.
+    // taken against the working directory of the time of loading. A UTF-8
+    // byte-order mark at the start is skipped; NUL bytes and UTF-16 are
+    // refused.
     bool load_file(const std::string& path, std::string& error);
     bool load_text(std::string_view text, const std::string& name, std::string& error);
 
@@ -69,7 +75,15 @@ public:
 
     bool finished() const { return next_ >= commands_.size() && phase_ == 0; }
     bool has_failures() const { return failures_ > 0; }
-    int exit_code() const { return has_failures() ? 1 : 0; }
+    // 0; 1 after a failed check or output file; EXIT_USAGE when a command
+    // could not run at all (a click outside the screen) and stopped it.
+    int exit_code() const;
+
+    // A host that owns the terminal keeps the messages of failed commands
+    // until it has given the terminal back; without this they go to
+    // standard error at once.
+    void hold_reports() { hold_reports_ = true; }
+    std::string take_held_reports();
     // "FILE:LINE" of the command running or next to run, for messages.
     std::string position() const;
     const std::vector<ScriptCommand>& commands() const { return commands_; }
@@ -81,7 +95,9 @@ private:
     bool press_button(pc::Machine& machine, MouseButton button, bool as_double_click, ScriptProgress& progress);
     void move_pointer(pc::Machine& machine, int col, int row);
     void check_row(pc::Machine& machine, const ScriptCommand& command);
-    void report(const ScriptCommand& command, const std::string& message) const;
+    // Whether the cell is on the screen; if not, says so and stops the script.
+    bool pointer_inside(const ScriptCommand& command, int col, int row);
+    void report(const ScriptCommand& command, const std::string& message);
 
     std::string name_;
     std::vector<ScriptCommand> commands_;
@@ -100,6 +116,9 @@ private:
     // until the program has read that key.
     std::vector<uint16_t> held_modifiers_;
     int failures_ = 0;
+    bool stopped_ = false;
+    bool hold_reports_ = false;
+    std::string held_reports_;
 };
 
 } // namespace hosts

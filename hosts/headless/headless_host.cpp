@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "hosts/common/host_program.h"
+#include "hosts/common/screen_text.h"
 #include "platform/machine.h"
 
 namespace hosts {
@@ -44,8 +45,12 @@ int HeadlessHost::run_host_program(pc::Machine&, const std::string& path, const 
 
 // When the program ends before the script does, checks still to come
 // would silently pass: that counts as a failure.
-void HeadlessHost::power_off(pc::Machine&, int exit_code)
+void HeadlessHost::power_off(pc::Machine& machine, int exit_code)
 {
+    if (!script_ended_) {
+        std::string text = text_screen_left(machine);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
     bool checks_left = false;
     const auto& commands = runner_.commands();
     for (size_t i = runner_.next_command(); i < commands.size() && !script_ended_; ++i)
@@ -58,16 +63,11 @@ void HeadlessHost::power_off(pc::Machine&, int exit_code)
     }
 }
 
-std::unique_ptr<pc::Host> make_headless_host(const LaunchOptions& options)
+std::unique_ptr<pc::Host> make_headless_host(const LaunchOptions& options, std::string& error)
 {
     ScriptRunner runner;
-    if (!options.script_path.empty()) {
-        std::string error;
-        if (!runner.load_file(options.script_path, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return nullptr;
-        }
-    }
+    if (!options.script_path.empty() && !runner.load_text(options.script_text, options.script_path, error))
+        return nullptr;
     return std::make_unique<HeadlessHost>(std::move(runner));
 }
 

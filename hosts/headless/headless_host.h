@@ -29,8 +29,7 @@ private:
     bool script_ended_ = false;  // the power-off is the script's own
 };
 
-// The factory for the launcher; null (after a message) when the script
-// cannot be read.
-std::unique_ptr<pc::Host> make_headless_host(const LaunchOptions& options);
+// The factory for the launcher: the script is the one the launcher read.
+std::unique_ptr<pc::Host> make_headless_host(const LaunchOptions& options, std::string& error);
 
 } // namespace hosts

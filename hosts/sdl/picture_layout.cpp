@@ -13,26 +13,20 @@ int ceil_div(int a, int b)
 
 } // namespace
 
-void PictureLayout::update(int window_w, int window_h, int frame_w, int frame_h)
+void PictureLayout::update(int window_w, int window_h, int frame_w, int frame_h, Scaling scaling)
 {
     window_w = std::max(window_w, 1);
     window_h = std::max(window_h, 1);
     frame_w_ = std::max(frame_w, 1);
     frame_h_ = std::max(frame_h, 1);
 
-    int scale = std::min(window_w / PICTURE_UNIT_WIDTH, window_h / PICTURE_UNIT_HEIGHT);
-    int w;
-    int h;
-    if (scale >= 1) {
-        w = PICTURE_UNIT_WIDTH * scale;
-        h = PICTURE_UNIT_HEIGHT * scale;
-    } else if (window_w * 3 <= window_h * 4) {
-        w = window_w;
-        h = std::max(window_w * 3 / 4, 1);
-    } else {
-        h = window_h;
-        w = std::max(window_h * 4 / 3, 1);
-    }
+    // The largest 4:3 area, and for integer scaling the largest whole
+    // number of window lines per picture line inside it.
+    int h = std::min(window_h, window_w * 3 / 4);
+    if (scaling == Scaling::INTEGER && h >= frame_h_)
+        h = h / frame_h_ * frame_h_;
+    h = std::max(h, 1);
+    int w = std::max(std::min(window_w, (h * 4 + 1) / 3), 1);
     target_ = {(window_w - w) / 2, (window_h - h) / 2, w, h};
 
     prescale_x_ = std::max(ceil_div(w, frame_w_), 1);

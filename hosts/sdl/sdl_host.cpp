@@ -9,6 +9,7 @@
 
 #include "hosts/common/host_clock.h"
 #include "hosts/common/host_program.h"
+#include "hosts/common/screen_text.h"
 #include "hosts/sdl/pointer_overlay.h"
 #include "hosts/sdl/scancode_map.h"
 #include "hosts/sdl/sdl_window.h"
@@ -44,14 +45,11 @@ std::string next_screenshot_name(const std::string& directory)
     return {};
 }
 
-std::unique_ptr<pc::Host> make_sdl_host(const LaunchOptions& options)
+std::unique_ptr<pc::Host> make_sdl_host(const LaunchOptions& options, std::string& error)
 {
     auto host = std::make_unique<SdlHost>();
-    std::string error;
-    if (!host->start(options, error)) {
-        std::fprintf(stderr, "codemo: %s\n", error.c_str());
+    if (!host->start(options, error))
         return nullptr;
-    }
     return host;
 }
 
@@ -61,9 +59,9 @@ SdlHost::~SdlHost() = default;
 
 bool SdlHost::start(const LaunchOptions& options, std::string& error)
 {
-    if (!script_.load(options.script_path, error))
+    if (!script_.load(options, error))
         return false;
-    if (!window_->open(WINDOW_TITLE, error))
+    if (!window_->open(WINDOW_TITLE, options.window, error))
         return false;
     refresh_ms_ = window_->refresh_interval_ms();
     return true;
@@ -127,6 +125,7 @@ bool SdlHost::handle(pc::Machine& machine, const WindowEvent& event)
     switch (event.kind) {
     case WindowEvent::Kind::QUIT:
         // Closing the window switches the PC off, as its power switch would.
+        switched_off_ = true;
         machine.power_off(0);
     case WindowEvent::Kind::KEY_DOWN:
     case WindowEvent::Kind::KEY_UP:
@@ -275,14 +274,22 @@ int SdlHost::run_host_program(pc::Machine& machine, const std::string& path, con
         }
         present(machine, false);
     });
-    if (quit_requested_)
+    if (quit_requested_) {
+        switched_off_ = true;
         machine.power_off(0);
+    }
     return code;
 }
 
-void SdlHost::power_off(pc::Machine&, int)
+void SdlHost::power_off(pc::Machine& machine, int)
 {
     window_.reset();
+    // What the program left on a text screen goes where it was started
+    // from, as the terminal host leaves it, unless the user switched off.
+    if (!switched_off_ && !script_.is_quitting()) {
+        std::string text = text_screen_left(machine);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
 }
 
 } // namespace hosts

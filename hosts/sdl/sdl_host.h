@@ -16,9 +16,8 @@
 
 namespace hosts {
 
-// Null (after a message on standard error) when no window can be opened
-// or the script cannot be read.
-std::unique_ptr<pc::Host> make_sdl_host(const LaunchOptions& options);
+// Null, with the reason in `error`, when no window can be opened.
+std::unique_ptr<pc::Host> make_sdl_host(const LaunchOptions& options, std::string& error);
 
 class SdlWindow;
 struct WindowEvent;
@@ -74,6 +73,7 @@ private:
 
     uint64_t title_reset_ms_ = 0;
     bool quit_requested_ = false;
+    bool switched_off_ = false;  // the window was closed: the power-off is the user's
 };
 
 } // namespace hosts

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,44 @@ bool is_software_gl(SDL_Renderer* renderer)
     return false;
 }
 
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display the variables name, for messages.
+std::string display_named()
+{
+    std::string x = environment("DISPLAY");
+    std::string wayland = environment("WAYLAND_DISPLAY");
+    if (!x.empty() && !wayland.empty())
+        return "DISPLAY=" + x + " or WAYLAND_DISPLAY=" + wayland;
+    if (!wayland.empty())
+        return "WAYLAND_DISPLAY=" + wayland;
+    if (!x.empty())
+        return "DISPLAY=" + x;
+    return "DISPLAY or WAYLAND_DISPLAY";
+}
+
+// With one display variable set, the library goes straight to that
+// window system, rather than trying the others (and printing their
+// complaints); SDL_VIDEODRIVER in the environment still wins.
+void prefer_named_window_system()
+{
+    bool x = !environment("DISPLAY").empty();
+    bool wayland = !environment("WAYLAND_DISPLAY").empty();
+    if (x != wayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x ? "x11" : "wayland");
+}
+
+// Drivers that run without any display at all: chosen on request they
+// serve tests, but as a fallback they show the PC to nobody.
+bool is_unseen_driver(const char* name)
+{
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
 int pc_button(uint8_t sdl_button)
 {
     switch (sdl_button) {
@@ -65,23 +104,33 @@ SdlWindow::~SdlWindow()
         SDL_Quit();
 }
 
-bool SdlWindow::open(const std::string& title, std::string& error)
+bool SdlWindow::open(const std::string& title, const WindowOptions& options, std::string& error)
 {
+    prefer_named_window_system();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = "no window can be opened: nothing answers at " + display_named() + " (" + SDL_GetError() + ")";
         return false;
     }
     sdl_started_ = true;
+    if (is_unseen_driver(SDL_GetCurrentVideoDriver()) && environment("SDL_VIDEODRIVER").empty()) {
+        error = "no window can be opened: nothing answers at " + display_named();
+        return false;
+    }
+    scaling_ = options.scaling;
 
-    int scale = 1;
+    int scale = options.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        scale = PictureLayout::window_scale_for(usable.w * DESKTOP_SHARE_PERCENT / 100,
-                                                usable.h * DESKTOP_SHARE_PERCENT / 100);
+    if (scale <= 0) {
+        scale = 1;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = PictureLayout::window_scale_for(usable.w * DESKTOP_SHARE_PERCENT / 100,
+                                                    usable.h * DESKTOP_SHARE_PERCENT / 100);
+    }
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PICTURE_UNIT_WIDTH * scale, PICTURE_UNIT_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+                               PICTURE_UNIT_WIDTH * scale, PICTURE_UNIT_HEIGHT * scale, flags);
     if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, PICTURE_UNIT_WIDTH / 2, PICTURE_UNIT_HEIGHT / 2);
@@ -133,7 +182,7 @@ void SdlWindow::present(const uint32_t* xrgb, int width, int height)
     int out_w = 0;
     int out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    layout_.update(out_w, out_h, width, height);
+    layout_.update(out_w, out_h, width, height, scaling_);
     const PictureRect& t = layout_.target();
     SDL_Rect target = {t.x, t.y, t.w, t.h};
 
@@ -143,7 +192,7 @@ void SdlWindow::present(const uint32_t* xrgb, int width, int height)
     if (!layout_.is_exact()) {
         // Whole-pixel enlargement first, then a smooth step down to the
         // target: pixel edges stay crisp, and uneven line heights (350 lines
-        // stretched to 4:3) do not show as a pattern.
+        // stretched to 4:3, any fitted size) do not show as a pattern.
         int pw = width * layout_.prescale_x();
         int ph = height * layout_.prescale_y();
         if (!prescaled_ || prescaled_w_ != pw || prescaled_h_ != ph) {
@@ -270,7 +319,7 @@ void SdlWindow::to_picture(int x, int y, int frame_w, int frame_h, int& px, int&
     int out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
     PictureLayout layout;
-    layout.update(out_w, out_h, frame_w, frame_h);
+    layout.update(out_w, out_h, frame_w, frame_h, scaling_);
     layout.to_picture(x, y, px, py);
 }
 

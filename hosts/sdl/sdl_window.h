@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hosts/common/window_options.h"
 #include "hosts/sdl/picture_layout.h"
 
 struct SDL_Window;
@@ -35,7 +36,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    bool open(const std::string& title, std::string& error);
+    // False, with the reason, when no window can be opened: no display
+    // server answers, or the library could only draw where nobody sees it.
+    bool open(const std::string& title, const WindowOptions& options, std::string& error);
 
     // Shows a `width` × `height` frame of 0x00RRGGBB pixels.
     void present(const uint32_t* xrgb, int width, int height);
@@ -64,6 +67,7 @@ private:
     int frame_w_ = 0, frame_h_ = 0;
     int prescaled_w_ = 0, prescaled_h_ = 0;
     PictureLayout layout_;
+    Scaling scaling_ = Scaling::FIT;
     bool sdl_started_ = false;
     int display_fd_ = -1;  // the window system's connection, where it has one
     uint32_t last_pump_ms_ = 0;

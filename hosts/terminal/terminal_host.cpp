@@ -47,14 +47,11 @@ ColourDepth terminal_colour_depth()
     return ColourDepth::ANSI16;
 }
 
-std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options)
+std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options, std::string& error)
 {
     auto host = std::make_unique<TerminalHost>(terminal_colour_depth());
-    std::string error;
-    if (!host->start(options, error)) {
-        std::fprintf(stderr, "codemo: %s\n", error.c_str());
+    if (!host->start(options, error))
         return nullptr;
-    }
     return host;
 }
 
@@ -67,8 +64,10 @@ TerminalHost::~TerminalHost()
 
 bool TerminalHost::start(const LaunchOptions& options, std::string& error)
 {
-    if (!script_.load(options.script_path, error))
+    if (!script_.load(options, error))
         return false;
+    // Messages on the terminal we draw on would be lost, and spoil the picture.
+    script_.hold_reports();
     if (!session_.enter()) {
         error = "the terminal host needs a terminal on standard input and output (try --host=headless)";
         return false;
@@ -215,13 +214,12 @@ void TerminalHost::power_off(pc::Machine& machine, int)
     session_.leave();
     // A program that stops on a text screen may have said why there (the
     // driver's "not supported" message): it stays in view below the
-    // shell's prompt, as it would on a PC. Programs that end normally
-    // clear the screen, and then nothing is printed.
-    if (had_terminal && machine.vga().display().is_text()) {
-        std::string text = screen_text_lines(capture_screen(machine));
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    // shell's prompt, as it would on a PC.
+    std::string text = had_terminal && !script_.is_quitting() ? text_screen_left(machine) : std::string();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    std::string reports = script_.take_held_reports();
+    std::fwrite(reports.data(), 1, reports.size(), stderr);
 }
 
 } // namespace hosts

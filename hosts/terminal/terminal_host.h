@@ -19,9 +19,9 @@
 
 namespace hosts {
 
-// Null (after a message on standard error) when standard input and output
-// are not a terminal or the script cannot be read.
-std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options);
+// Null, with the reason in `error`, when standard input and output are not
+// a terminal.
+std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options, std::string& error);
 
 // Whether the terminal says it takes 24-bit colour (COLORTERM).
 ColourDepth terminal_colour_depth();

@@ -30,6 +30,11 @@ TEST(KeyNames, NamesGiveTheKeyAndTheModifiersToHold)
         {"PgDn", {}, SCAN_PAGE_DOWN},
         {"KP5", {}, SCAN_KEYPAD_5},
         {"KPEnter", {}, SCAN_KEYPAD_ENTER},
+        {"KP+", {}, SCAN_KEYPAD_PLUS},
+        {"kp+", {}, SCAN_KEYPAD_PLUS},
+        {"Shift+KP+", {SCAN_LEFT_SHIFT}, SCAN_KEYPAD_PLUS},
+        {"Ctrl+Alt+KP+", {SCAN_CTRL, SCAN_ALT}, SCAN_KEYPAD_PLUS},
+        {"KP-", {}, SCAN_KEYPAD_MINUS},
         {"RCtrl", {}, SCAN_RIGHT_CTRL},
         {"a", {}, SCAN_A},
         {"A", {SCAN_LEFT_SHIFT}, SCAN_A},
@@ -49,7 +54,8 @@ TEST(KeyNames, NamesGiveTheKeyAndTheModifiersToHold)
 
 TEST(KeyNames, UnknownNamesAndBrokenCombinationsAreRejected)
 {
-    for (const char* name : {"", "F13", "F0", "Hyper+X", "Alt+", "Alt++X", "Ctrl+Shift+", "é", "Enterr", "+Alt"}) {
+    for (const char* name : {"", "F13", "F0", "Hyper+X", "Alt+", "Alt++X", "Ctrl+Shift+", "é", "Enterr", "+Alt", "+KP+",
+                             "Shift+KP", "XKP+", "Alt+XKP+"}) {
         KeyStroke stroke;
         EXPECT_FALSE(hosts::parse_key_name(name, stroke)) << name;
     }

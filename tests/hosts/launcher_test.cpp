@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <vector>
 
@@ -31,11 +32,16 @@ TEST(Launcher, DefaultsDependOnTheHost)
     EXPECT_EQ(o.config.dos_version_major, 5);
     EXPECT_TRUE(o.script_path.empty());
     EXPECT_EQ(o.config.program_path.front(), '/') << "an absolute path";
+    EXPECT_FALSE(o.host_chosen);
+    EXPECT_EQ(o.window.scaling, hosts::Scaling::FIT);
+    EXPECT_EQ(o.window.scale, 0);
+    EXPECT_FALSE(o.window.fullscreen);
 
     ASSERT_TRUE(parse({}, o, true).run);
     EXPECT_EQ(o.host, HostKind::SDL);
     ASSERT_TRUE(parse({"--host=headless"}, o, true).run);
     EXPECT_EQ(o.host, HostKind::HEADLESS);
+    EXPECT_TRUE(o.host_chosen) << "no other host may stand in";
     EXPECT_EQ(o.config.clock, pc::ClockKind::VIRTUAL);
     ASSERT_TRUE(parse({"--clock=real", "--host=headless"}, o).run);
     EXPECT_EQ(o.config.clock, pc::ClockKind::REAL);
@@ -94,6 +100,11 @@ TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
         {"--mount=B:/tmp", "B: is a diskette drive"},
         {"--frobnicate", "unknown option --frobnicate"},
         {"--help=me", "unknown option --help=me"},
+        {"--scaling=smooth", "bad value for --scaling"},
+        {"--scale=0", "bad value for --scale"},
+        {"--scale=9", "bad value for --scale"},
+        {"--scale=2x", "bad value for --scale"},
+        {"--fullscreen=yes", "unknown option --fullscreen=yes"},
     };
     for (const Case& c : cases) {
         LaunchOptions o;
@@ -147,6 +158,37 @@ TEST(Launcher, DateSetsThePowerOnMomentOrIsRefused)
     }
 }
 
+TEST(Launcher, WindowOptionsAreKeptForTheWindowHost)
+{
+    LaunchOptions o;
+    ASSERT_TRUE(parse({"--scaling=integer", "--scale=3", "--fullscreen"}, o).run);
+    EXPECT_EQ(o.window.scaling, hosts::Scaling::INTEGER);
+    EXPECT_EQ(o.window.scale, 3);
+    EXPECT_TRUE(o.window.fullscreen);
+    ASSERT_TRUE(parse({"--scaling=fit", "--scale=1"}, o).run);
+    EXPECT_EQ(o.window.scaling, hosts::Scaling::FIT);
+    EXPECT_EQ(o.window.scale, 1);
+}
+
+TEST(Launcher, DotDotIsResolvedByTheFileSystemAfterLinks)
+{
+    // base/link points into base/real/deep: "link/.." is base/real, not base.
+    namespace fs = std::filesystem;
+    fs::path base = fs::canonical(testing::TempDir()) / "launcher_links";
+    fs::remove_all(base);
+    fs::create_directories(base / "real" / "deep");
+    fs::create_directory_symlink(base / "real" / "deep", base / "link");
+    std::string script = "--script=" + (base / "link" / ".." / "x.script").string();
+    std::string mount = "--mount=D:" + (base / "link" / "..").string();
+    LaunchOptions o;
+    ParseOutcome outcome = parse({script.c_str(), mount.c_str()}, o);
+    ASSERT_TRUE(outcome.run) << outcome.message;
+    EXPECT_EQ(o.script_path, (base / "real" / "x.script").string());
+    ASSERT_EQ(o.config.mounts.size(), 1u);
+    EXPECT_EQ(o.config.mounts[0].host_dir, (base / "real").string());
+    fs::remove_all(base);
+}
+
 TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
 {
     LaunchOptions o;
@@ -158,8 +200,20 @@ TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
     help = parse({"--help"}, o);
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--host=", "--adapter=", "--mouse=none", "--script=", "--clock=", "--memory=",
-                               "--mount=", "--floppies=", "--dos-version=", "--date=", "--help", "--version"})
+                               "--mount=", "--floppies=", "--dos-version=", "--date=", "--scaling=", "--scale=",
+                               "--fullscreen", "-h, --help", "-V, --version"})
         EXPECT_NE(help.message.find(option), std::string::npos) << option;
+
+    // The short forms; after "--" they are file names like any other.
+    ParseOutcome short_help = parse({"-h"}, o);
+    EXPECT_FALSE(short_help.run);
+    EXPECT_EQ(short_help.exit_code, 0);
+    EXPECT_EQ(short_help.message, help.message);
+    ParseOutcome short_version = parse({"-V"}, o);
+    EXPECT_FALSE(short_version.run);
+    EXPECT_EQ(short_version.message.rfind("codemo ", 0), 0u);
+    ASSERT_TRUE(parse({"--", "-h", "-V"}, o).run);
+    EXPECT_EQ(o.config.arguments, (std::vector<std::string>{"-h", "-V"}));
 }
 
 } // namespace

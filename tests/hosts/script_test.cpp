@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -279,8 +280,44 @@ TEST_F(ScriptTest, ScreenshotWritesAPngAndAnUnwritablePathFails)
     run();
     std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(runner.exit_code(), 1);
-    EXPECT_NE(messages.find("test.script:1: cannot write the screenshot"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("test.script:2: cannot write the dump"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("test.script:1: cannot write the screenshot /no/such/folder/shot.png: the folder "
+                            "/no/such/folder does not exist"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("test.script:2: cannot write the dump /no/such/folder/screen.txt: the folder "
+                            "/no/such/folder does not exist"),
+              std::string::npos)
+        << messages;
+
+    // A file where the folder should be, and a folder where the file should be.
+    std::string file = testing::TempDir() + "script_test_plain_file";
+    std::ofstream(file) << "x";
+    std::string folder = testing::TempDir() + "script_test_folder";
+    std::filesystem::create_directories(folder);
+    load("dump " + file + "/screen.txt\ndump " + folder + "\n");
+    testing::internal::CaptureStderr();
+    run();
+    messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("test.script:1: cannot write the dump " + file + "/screen.txt: " + file
+                            + " is not a folder"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("test.script:2: cannot write the dump " + folder + ": it is a folder"), std::string::npos)
+        << messages;
+}
+
+TEST_F(ScriptTest, HeldReportsWaitUntilTheHostAsksForThem)
+{
+    clear_screen();
+    runner.hold_reports();
+    load("expect 0 \"nowhere\"\n");
+    testing::internal::CaptureStderr();
+    run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(runner.exit_code(), 1);
+    std::string held = runner.take_held_reports();
+    EXPECT_EQ(held.rfind("test.script:1: expect failed: row 0 has no \"nowhere\"", 0), 0u) << held;
+    EXPECT_EQ(runner.take_held_reports(), "");
 }
 
 TEST_F(ScriptTest, QuitStopsTheScriptWhereItIs)

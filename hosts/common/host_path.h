@@ -1,0 +1,19 @@
+// Paths of the host's file system as the user gave them: made absolute,
+// with ".." resolved by the file system itself, and the reason in words
+// when a file cannot be written.
+#pragma once
+
+#include <string>
+
+namespace hosts {
+
+// `path` against the working directory, links followed where they exist,
+// so that "L/../x" is beside the folder L points to, as the shell's own
+// commands take it. Unchanged when the working directory is unknown.
+std::string resolved_path(const std::string& path);
+
+// Why `path` could not be written, for a message: its folder is missing or
+// not a folder, it is a folder itself, or what `saved_errno` says.
+std::string write_failure_reason(const std::string& path, int saved_errno);
+
+} // namespace hosts
