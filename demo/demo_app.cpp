@@ -13,6 +13,7 @@
 #include "demo/demo_commands.h"
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
+#include "demo/desktop_file.h"
 #include "demo/file_window.h"
 #include "demo/help_file_name.h"
 #include "demo/puzzle_window.h"
@@ -154,8 +155,14 @@ void DemoApp::handle_event(Event& event)
     case CMD_STYX:
         open_window(new StyxWindow, HELP_NONE);
         break;
-    // The directory dialog, the other accessories, the colour and mouse
-    // dialogs and the desktop file are wired in as each of them arrives.
+    case CMD_SAVE_DESKTOP:
+        save_desktop();
+        break;
+    case CMD_RETRIEVE_DESKTOP:
+        retrieve_desktop();
+        break;
+    // The directory dialog, the other accessories and the colour and mouse
+    // dialogs are wired in as each of them arrives.
     default:
         return;
     }

@@ -160,7 +160,7 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_COLORS, CMD_SAVE_DESKTOP}) {
+    for (uint16_t command : {CMD_COLORS}) {
         Event e;
         e.what = EVT_COMMAND;
         e.message.command = command;
