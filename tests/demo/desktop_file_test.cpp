@@ -299,6 +299,24 @@ TEST_F(DesktopFileTest, AViewerWhoseFileIsGoneIsDroppedAndTheRestComesBack)
     EXPECT_EQ(restored[1]->title(80), "Back");
 }
 
+TEST_F(DesktopFileTest, AWindowThatWillNotCloseKeepsTheDesktopAsItIs)
+{
+    // Refuses to close, as a window with unsaved work may.
+    class Stubborn : public Window {
+    public:
+        Stubborn() : Window(Rect(0, 0, 20, 6), "Busy", 0) {}
+        bool valid(uint16_t command) override { return command != CMD_CLOSE && Window::valid(command); }
+    };
+    plain_window(Rect(5, 3, 35, 10), "Saved", 1);
+    EXPECT_EQ(save(), "");
+    close_all();
+    Window* puzzle = open(CMD_PUZZLE);
+    auto* busy = new Stubborn;
+    desktop->insert(busy);
+    EXPECT_EQ(retrieve(), "") << "no message: the file was sound";
+    EXPECT_EQ(windows(), (std::vector<Window*>{busy, puzzle})) << "nothing closed, nothing loaded";
+}
+
 TEST_F(DesktopFileTest, WithoutAFileNothingIsClosed)
 {
     Window* puzzle = open(CMD_PUZZLE);
