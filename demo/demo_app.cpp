@@ -10,6 +10,7 @@
 #include "demo/calendar_window.h"
 #include "demo/command_line.h"
 #include "demo/command_shell.h"
+#include "demo/demo_colors.h"
 #include "demo/demo_commands.h"
 #include "demo/demo_menus.h"
 #include "demo/demo_palettes.h"
@@ -149,6 +150,9 @@ void DemoApp::handle_event(Event& event)
     case CMD_CALCULATOR:
         open_window(new Calculator, HELP_CALCULATOR);
         break;
+    case CMD_COLORS:
+        edit_colors();
+        break;
     case CMD_DOS_SHELL:
         run_command_shell();
         break;
@@ -161,8 +165,8 @@ void DemoApp::handle_event(Event& event)
     case CMD_RETRIEVE_DESKTOP:
         retrieve_desktop();
         break;
-    // The directory dialog, the other accessories and the colour and mouse
-    // dialogs are wired in as each of them arrives.
+    // The directory dialog, the other accessories and the mouse dialog
+    // are wired in as each of them arrives.
     default:
         return;
     }

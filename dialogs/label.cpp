@@ -82,9 +82,21 @@ void Label::select_link()
         v->select();
 }
 
+bool Label::is_live() const
+{
+    // A label nobody can see, or one naming a control nobody can see,
+    // would send the focus where the user cannot follow it.
+    if (!(state & STATE_VISIBLE))
+        return false;
+    const View* v = linked_control();
+    return !v || (v->state & STATE_VISIBLE);
+}
+
 void Label::handle_event(Event& event)
 {
     FixedText::handle_event(event);
+    if ((event.what & (EVT_MOUSE_DOWN | EVT_KEY_DOWN)) && !is_live())
+        return;
     switch (event.what) {
     case EVT_MOUSE_DOWN:
         select_link();

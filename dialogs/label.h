@@ -35,6 +35,8 @@ protected:
     ~Label() override = default;
 
 private:
+    // Whether clicks and hot keys act: the label and its control are shown.
+    bool is_live() const;
     void select_link();
 };
 
