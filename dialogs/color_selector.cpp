@@ -45,13 +45,12 @@ void ColorSelector::draw()
     for (int y = 0; y < size.y; ++y) {
         fill_cells(b, 0, ' ', ATTR_BACKGROUND, width);
         for (int c = 0; y < std::min(rows, MAX_ROWS) && c < COLUMNS; ++c) {
-            const int k = y * COLUMNS + c;
-            fill_cells(b, c * SWATCH_WIDTH, FULL_BLOCK, static_cast<uint8_t>(k), SWATCH_WIDTH);
-            if (k == color) {
-                const int middle = c * SWATCH_WIDTH + 1;
-                if (middle < MAX_VIEW_WIDTH)
-                    b[middle] = make_cell(CHOSEN_MARK, k == 0 ? ATTR_MARK_ON_BLACK : static_cast<uint8_t>(k));
-            }
+            // Set cell by cell: a fill in attribute 0 would keep the old one.
+            const auto k = static_cast<uint8_t>(y * COLUMNS + c);
+            for (int i = 0; i < SWATCH_WIDTH; ++i)
+                b[static_cast<size_t>(c * SWATCH_WIDTH + i)] = make_cell(FULL_BLOCK, k);
+            if (k == color)
+                b[static_cast<size_t>(c * SWATCH_WIDTH + 1)] = make_cell(CHOSEN_MARK, k == 0 ? ATTR_MARK_ON_BLACK : k);
         }
         write_row(0, y, width, 1, b);
     }

@@ -132,6 +132,36 @@ TEST_F(LabelTest, DisabledOrUnselectableLinksAreNotSelected)
     EXPECT_EQ(dialog->current, city);
 }
 
+TEST_F(LabelTest, HiddenLabelOrHiddenControlLeavesKeysAndClicksAlone)
+{
+    city->select();
+    // A hidden label: its hot key passes on and nothing moves.
+    name_label->hide();
+    Event alt_n = key_event(KEY_ALT_N);
+    dialog->handle_event(alt_n);
+    EXPECT_EQ(alt_n.what, EVT_KEY_DOWN);
+    EXPECT_EQ(dialog->current, city);
+    // A shown label naming a hidden control: neither the key nor a click
+    // sends the focus into what cannot be seen.
+    name_label->show();
+    name->hide();
+    city->select();
+    dialog->handle_event(alt_n);
+    EXPECT_EQ(alt_n.what, EVT_KEY_DOWN);
+    Event click;
+    click.what = EVT_MOUSE_DOWN;
+    click.mouse.buttons = MOUSE_LEFT_BUTTON;
+    click.mouse.where = name_label->to_global(Point{2, 0});
+    name_label->handle_event(click);
+    EXPECT_EQ(click.what, EVT_MOUSE_DOWN);
+    EXPECT_EQ(dialog->current, city);
+    // Shown again, both work as before.
+    name->show();
+    dialog->handle_event(alt_n);
+    EXPECT_EQ(alt_n.what, EVT_NOTHING);
+    EXPECT_EQ(dialog->current, name);
+}
+
 TEST_F(LabelTest, ControlRemovedFromTheDialogIsNoLongerTouched)
 {
     name->select();
