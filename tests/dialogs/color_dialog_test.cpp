@@ -1,7 +1,7 @@
 // The colour dialog as a whole: its parts and where they stand, the chain
 // of announcements from the group list to the sample, editing the palette
 // copy that is its record, entries that name nothing, monochrome screens,
-// and the records it frees with itself.
+// the records it frees with itself, and no stored form.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,13 +11,16 @@
 #include "core/heap.h"
 #include "core/keys.h"
 #include "dialogs/color_dialog.h"
+#include "dialogs/dialog_types.h"
 #include "dialogs/color_group_list.h"
 #include "dialogs/color_item_list.h"
 #include "dialogs/color_sample.h"
 #include "dialogs/color_selector.h"
 #include "dialogs/label.h"
 #include "dialogs/mono_selector.h"
+#include "objects/type_registry.h"
 #include "tests/dialogs/dialogs_fixture.h"
+#include "tests/support/memory_stream.h"
 
 namespace corvane::testing {
 namespace {
@@ -266,6 +269,19 @@ TEST_F(ColorDialogTest, DestroyedDialogGivesBackEveryRecordAndName)
     d->set_data(PALETTE.data());
     d->destroy();
     EXPECT_EQ(heap_free_bytes(), before);
+}
+
+TEST_F(ColorDialogTest, HasNoStoredFormAndIsNeverWrittenAsAPlainDialog)
+{
+    // Run modally and never left on a desktop, it has no type id of its
+    // own; a stream refuses it rather than write a dialog without its parts.
+    reset_type_registry();
+    register_dialog_types();
+    MemoryStream s;
+    s.put(dialog);
+    EXPECT_EQ(s.status, STREAM_PUT_ERROR);
+    EXPECT_TRUE(s.bytes.empty());
+    reset_type_registry();
 }
 
 } // namespace
