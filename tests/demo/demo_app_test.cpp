@@ -160,7 +160,7 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_COLORS}) {
+    for (uint16_t command : {CMD_CHANGE_DIR, CMD_MOUSE_OPTIONS}) {
         Event e;
         e.what = EVT_COMMAND;
         e.message.command = command;
