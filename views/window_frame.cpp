@@ -214,17 +214,19 @@ void WindowFrame::draw()
             move_marked_text_to_cells(row, width - ZOOM_ICON_FROM_RIGHT,
                                       look.zoomed ? FRAME_UNZOOM_ICON : FRAME_ZOOM_ICON, pair);
     }
-    write_row(0, 0, width, 1, row);
+    // The row buffer holds the widest row a view writes; a wider frame
+    // leaves its right end undrawn rather than write what lies past it.
+    write_row(0, 0, cells, 1, row);
 
     for (int y = 1; y <= height - 2; ++y) {
         frame_line(row, y, masks + FRAME_MIDDLE_ROW, line_colour);
-        write_row(0, y, width, 1, row);
+        write_row(0, y, cells, 1, row);
     }
 
     frame_line(row, height - 1, masks + FRAME_BOTTOM_ROW, line_colour);
     if (active && (look.flags & WINDOW_GROW))
         move_marked_text_to_cells(row, width - RESIZE_ICON_FROM_RIGHT, FRAME_RESIZE_ICON, pair);
-    write_row(0, height - 1, width, 1, row);
+    write_row(0, height - 1, cells, 1, row);
 }
 
 void WindowFrame::post_command(uint16_t command)

@@ -235,6 +235,22 @@ TEST_F(FrameTest, FrameOutsideAWindowDrawsPlainLines)
     EXPECT_EQ(row_text(s, 5, 8, 10), "╚════════╝");
 }
 
+TEST_F(FrameTest, FrameWiderThanTheRowBufferDrawsOnlyWhatTheBufferHolds)
+{
+    // A stored desktop can bring back a window of any width; its frame
+    // must not copy cells from past the end of its row buffer.
+    Probe* w = open(Rect(-60, 2, 140, 8), "Wide", 0, WINDOW_MOVE);
+    ASSERT_EQ(w->size.x, 200);
+    ASSERT_NE(w->cache, nullptr);
+    const uint16_t* image = w->cache_cells();
+    EXPECT_EQ(cell_char(image[MAX_VIEW_WIDTH - 1]), 0xCD) << "the top line runs to the buffer's end";
+    EXPECT_EQ(cell_char(image[5 * 200 + MAX_VIEW_WIDTH - 1]), 0xCD);
+    for (int y = 0; y < 6; ++y)
+        for (int x = MAX_VIEW_WIDTH; x < 200; ++x)
+            ASSERT_EQ(image[y * 200 + x], 0) << "row " << y << " column " << x << " was written";
+    EXPECT_EQ(row_text(0, 2, 4), "════") << "the visible part is the top line";
+}
+
 // ---- the mouse -------------------------------------------------------------
 
 TEST_F(FrameTest, ClicksOnTheBorderCloseZoomMoveOrResize)
