@@ -44,6 +44,10 @@ struct Menu : HeapRecord {
     MenuItem* default_item = nullptr;
 };
 
+// Each builder owns what it is given: a record it cannot make is answered
+// with `next` (or null for a menu), and a submenu or item chain it was to
+// take over is freed then, so a caller never frees either again.
+
 // A command item; no record (the answer is `next`) for an empty name or
 // command 0. `disabled` follows the current command set.
 MenuItem* new_menu_item(std::string_view name, std::string_view param, uint16_t key_code, uint16_t command,

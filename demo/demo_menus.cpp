@@ -1,6 +1,9 @@
 #include "demo/demo_menus.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "app/menu.h"
 #include "app/status_def.h"
@@ -12,6 +15,32 @@ namespace codemo {
 using namespace corvane;
 
 namespace {
+
+// The system menu's title: its hot key is the three-bar glyph of code
+// page 437 (0xF0), which Alt+Space stands for.
+constexpr std::string_view SYSTEM_MENU_TITLE = "~\xF0~";
+
+// One line of a pull-down menu; an empty name is a separator line.
+struct MenuLine {
+    std::string_view name;
+    std::string_view key_text;
+    uint16_t key_code;
+    uint16_t command;
+    uint16_t help_ctx;
+};
+
+// One entry of the bar with the menu it pulls down.
+struct MenuColumn {
+    std::string_view title;
+    uint16_t help_ctx;
+    std::span<const MenuLine> lines;
+};
+
+struct StatusEntry {
+    std::string_view text;   // empty: a key that is never drawn
+    uint16_t key_code;
+    uint16_t command;
+};
 
 constexpr MenuLine SEPARATOR = {"", "", 0, 0, 0};
 
@@ -66,30 +95,9 @@ constexpr std::array<StatusEntry, 6> STATUS_TABLE = {{
     {"", KEY_CTRL_F5, CMD_RESIZE},
 }};
 
-// Frees a chain that never got its Menu record (dispose_menu needs one).
-void free_item_chain(MenuItem* items)
-{
-    while (items) {
-        MenuItem* after = items->next;
-        if (items->is_submenu())
-            dispose_menu(items->submenu);
-        else
-            free_string(items->param);
-        free_string(items->name);
-        delete items;
-        items = after;
-    }
-}
-
-Menu* menu_or_free(MenuItem* items)
-{
-    Menu* menu = new_menu(items);
-    if (!menu)
-        free_item_chain(items);
-    return menu;
-}
-
-// The builders chain from the last record backwards.
+// The builders chain from the last record backwards. Each framework
+// builder takes over what it is given and frees it when the heap refuses
+// its own record, so nothing here frees anything.
 Menu* build_pull_down(std::span<const MenuLine> lines)
 {
     MenuItem* items = nullptr;
@@ -99,32 +107,17 @@ Menu* build_pull_down(std::span<const MenuLine> lines)
         else
             items = new_menu_item(line->name, line->key_text, line->key_code, line->command, line->help_ctx, items);
     }
-    return menu_or_free(items);
+    return new_menu(items);
 }
 
 } // namespace
 
-std::span<const MenuColumn> demo_menu_table()
-{
-    return MENU_TABLE;
-}
-
-std::span<const StatusEntry> demo_status_table()
-{
-    return STATUS_TABLE;
-}
-
 Menu* build_demo_menu()
 {
     MenuItem* columns = nullptr;
-    for (auto column = MENU_TABLE.rbegin(); column != MENU_TABLE.rend(); ++column) {
-        Menu* pull_down = build_pull_down(column->lines);
-        MenuItem* item = new_submenu_item(column->title, column->help_ctx, pull_down, columns);
-        if (item == columns)
-            dispose_menu(pull_down);   // the heap refused the item: nobody else would free it
-        columns = item;
-    }
-    return menu_or_free(columns);
+    for (auto column = MENU_TABLE.rbegin(); column != MENU_TABLE.rend(); ++column)
+        columns = new_submenu_item(column->title, column->help_ctx, build_pull_down(column->lines), columns);
+    return new_menu(columns);
 }
 
 StatusDef* build_demo_status_defs()

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/menu.h"
 #include "app/status_def.h"
@@ -286,35 +287,103 @@ TEST_F(DemoShellTest, SwappingPutsTheStartupVectorsInAndBackOut)
 
 // ---- menus, status line, palettes ------------------------------------------------
 
-TEST_F(DemoShellTest, TheBuiltMenuTreeHoldsEveryLineOfTheTable)
+// The demo's menu bar and status line as the program must offer them, written
+// out with the numbers themselves so a wrong key code, command or help
+// context in the program's tables shows here.
+struct ExpectedLine {
+    const char* name;   // null: a separator line
+    const char* key_text;
+    uint16_t key_code;
+    uint16_t command;
+    uint16_t help_ctx;
+};
+
+struct ExpectedColumn {
+    const char* title;
+    uint16_t help_ctx;
+    std::vector<ExpectedLine> lines;
+};
+
+const ExpectedLine SEPARATOR_LINE = {nullptr, "", 0, 0, 0};
+
+const std::vector<ExpectedColumn> EXPECTED_MENU = {
+    {"~\xF0~", 7, {
+        {"~A~bout", "", 0, 1002, 8},
+        SEPARATOR_LINE,
+        {"~P~uzzle", "", 0, 1003, 9},
+        {"Ca~l~endar", "", 0, 1004, 10},
+        {"Ascii ~t~able", "", 0, 1005, 11},
+        {"~S~tyx", "", 0, 1012, 0},
+        {"~C~alculator", "", 0, 1006, 4},
+    }},
+    {"~F~ile", 13, {
+        {"~O~pen...", "F3", 0x3D00, 1000, 14},
+        {"~C~hange dir...", "", 0, 1001, 15},
+        SEPARATOR_LINE,
+        {"~D~OS shell", "", 0, 1009, 16},
+        {"E~x~it", "Alt-X", 0x2D00, 1, 17},
+    }},
+    {"~W~indows", 18, {
+        {"~R~esize/move", "Ctrl-F5", 0x6200, 6, 19},
+        {"~Z~oom", "F5", 0x3F00, 5, 20},
+        {"~N~ext", "F6", 0x4000, 7, 23},
+        {"~C~lose", "Alt-F3", 0x6A00, 4, 25},
+        {"~T~ile", "", 0, 25, 21},
+        {"C~a~scade", "", 0, 26, 22},
+    }},
+    {"~O~ptions", 26, {
+        {"~M~ouse...", "", 0, 1007, 27},
+        {"~C~olors...", "", 0, 1008, 28},
+        SEPARATOR_LINE,
+        {"~S~ave desktop", "", 0, 1010, 29},
+        {"~R~etrieve desktop", "", 0, 1011, 30},
+    }},
+};
+
+struct ExpectedKey {
+    const char* text;
+    uint16_t key_code;
+    uint16_t command;
+};
+
+const std::vector<ExpectedKey> EXPECTED_STATUS = {
+    {"~F1~ Help", 0x3B00, 9},
+    {"~F3~ Open", 0x3D00, 1000},
+    {"~Alt-F3~ Close", 0x6A00, 4},
+    {"~F5~ Zoom", 0x3F00, 5},
+    {"", 0x4400, 3},
+    {"", 0x6200, 6},
+};
+
+TEST_F(DemoShellTest, TheBuiltMenuTreeHoldsEveryLineOfTheDemosMenus)
 {
     boot();
     corvane::Menu* bar = build_demo_menu();
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->default_item, bar->items);
     const corvane::MenuItem* column = bar->items;
-    for (const MenuColumn& expected : demo_menu_table()) {
+    for (const ExpectedColumn& expected : EXPECTED_MENU) {
         ASSERT_NE(column, nullptr);
-        EXPECT_TRUE(column->is_submenu());
+        ASSERT_TRUE(column->is_submenu()) << expected.title;
         EXPECT_EQ(corvane::text_of(column->name), expected.title);
-        EXPECT_EQ(column->help_ctx, expected.help_ctx);
+        EXPECT_EQ(column->help_ctx, expected.help_ctx) << expected.title;
         const corvane::MenuItem* item = column->submenu->items;
         EXPECT_EQ(column->submenu->default_item, item);
-        for (const MenuLine& line : expected.lines) {
+        for (const ExpectedLine& line : expected.lines) {
             ASSERT_NE(item, nullptr) << expected.title;
-            EXPECT_EQ(corvane::text_of(item->name), line.name);
-            EXPECT_EQ(corvane::text_of(item->param), line.key_text);
-            if (!item->is_separator()) {
-                EXPECT_EQ(item->key_code, line.key_code) << line.name;
-                EXPECT_EQ(item->command, line.command) << line.name;
-                EXPECT_EQ(item->help_ctx, line.help_ctx) << line.name;
-            }
+            const std::string name = line.name ? line.name : "(separator)";
+            EXPECT_EQ(item->is_separator(), line.name == nullptr) << name;
+            EXPECT_EQ(corvane::text_of(item->name), line.name ? line.name : "") << name;
+            EXPECT_EQ(corvane::text_of(item->param), line.key_text) << name;
+            EXPECT_EQ(item->key_code, line.key_code) << name;
+            EXPECT_EQ(item->command, line.command) << name;
+            EXPECT_EQ(item->help_ctx, line.help_ctx) << name;
             item = item->next;
         }
         EXPECT_EQ(item, nullptr) << expected.title;
         column = column->next;
     }
     EXPECT_EQ(column, nullptr);
-    EXPECT_EQ(corvane::text_of(bar->items->name), "~\xF0~");
     EXPECT_EQ(corvane::hot_letter(bar->items->name), '\xF0');
     corvane::dispose_menu(bar);
 }
@@ -342,15 +411,53 @@ TEST_F(DemoShellTest, OneStatusDefinitionCoversEveryHelpContext)
     EXPECT_EQ(defs->max, 0xFFFF);
     EXPECT_EQ(defs->next, nullptr);
     const corvane::StatusItem* item = defs->items;
-    for (const StatusEntry& entry : demo_status_table()) {
+    for (const ExpectedKey& expected : EXPECTED_STATUS) {
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(corvane::text_of(item->text), entry.text);
-        EXPECT_EQ(item->key_code, entry.key_code);
-        EXPECT_EQ(item->command, entry.command);
+        EXPECT_EQ(corvane::text_of(item->text), expected.text);
+        EXPECT_EQ(item->key_code, expected.key_code) << expected.text;
+        EXPECT_EQ(item->command, expected.command) << expected.text;
         item = item->next;
     }
     EXPECT_EQ(item, nullptr);
     corvane::dispose_status_defs(defs);
+}
+
+// The heap runs out at the n-th request of a build, for every n: whatever
+// part of the tree was made, each record is freed once, so disposing the
+// result gives the heap back exactly as it was.
+int g_requests_left = 0;
+
+TEST_F(DemoShellTest, MenuAndStatusBuildsSurviveTheHeapRunningOutAtAnyRequest)
+{
+    boot();
+    const size_t free_before = corvane::heap_free_bytes();
+    const pc::FarPtr top_before = corvane::heap_top();
+    const pc::FarPtr end = corvane::heap_end();
+    corvane::set_heap_hook([](uint16_t size) {
+        if (size != 0)
+            return 1;  // the request gives null
+        if (--g_requests_left == 0)
+            corvane::set_heap_end(corvane::heap_top());
+        return 0;
+    });
+    int runs = 0;
+    for (bool ran_out = true; ran_out; ++runs) {
+        ASSERT_LT(runs, 1000) << "the builds never finished";
+        g_requests_left = runs + 1;
+        corvane::Menu* bar = build_demo_menu();
+        corvane::StatusDef* defs = build_demo_status_defs();
+        ran_out = !(corvane::heap_end() == end);
+        if (!ran_out) {
+            ASSERT_NE(bar, nullptr);
+            ASSERT_NE(defs, nullptr);
+        }
+        corvane::dispose_menu(bar);
+        corvane::dispose_status_defs(defs);
+        corvane::set_heap_end(end);
+        ASSERT_EQ(corvane::heap_free_bytes(), free_before) << "out of memory at request " << runs + 1;
+        ASSERT_EQ(corvane::heap_top(), top_before) << "out of memory at request " << runs + 1;
+    }
+    EXPECT_GT(runs, 60) << "every record of both builds had its turn";
 }
 
 TEST(DemoPalettes, TheChoiceOfTheScreenSetupPicksThePalette)
