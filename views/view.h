@@ -144,6 +144,10 @@ protected:
     ~View() override;
 
 private:
+    // Redraws the parts of this view under the shadows of the views from
+    // `first` up to it, which have just come to stand in front of it.
+    void draw_shadows_of(View* first);
+
     using PeerAssign = void (*)(void* place, View* peer);
     static void read_peer_index(Stream& s, void* place, PeerAssign assign);
 };

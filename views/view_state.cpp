@@ -117,6 +117,7 @@ void View::put_in_front_of(View* target)
         if (!p)
             behind = target;
     }
+    View* passed = next_view();
     state = static_cast<uint16_t>(state & ~STATE_VISIBLE);
     if (behind == target)
         draw_hide(behind);
@@ -125,8 +126,38 @@ void View::put_in_front_of(View* target)
     state |= STATE_VISIBLE;
     if (behind != target)
         draw_show(behind);
+    else
+        draw_shadows_of(passed);
     if (options & OPT_SELECTABLE)
         g->reset_current();
+}
+
+void View::draw_shadows_of(View* first)
+{
+    // It was drawn while those views lay behind it, so without their shadows.
+    if (shadow_size == Point{0, 0})
+        return;
+    Rect dark;
+    bool any = false;
+    for (View* p = first; p && p != this; p = p->next_view()) {
+        if ((p->state & (STATE_VISIBLE | STATE_SHADOW)) != (STATE_VISIBLE | STATE_SHADOW))
+            continue;
+        Rect r = p->bounds();
+        r.b += shadow_size;
+        if (any)
+            dark.union_with(r);
+        else
+            dark = r;
+        any = true;
+    }
+    if (!any)
+        return;
+    dark.intersect(bounds());
+    if (dark.is_empty())
+        return;
+    owner->clip.intersect(dark);
+    refresh();
+    owner->clip = owner->extent();
 }
 
 // ---- hardware cursor -------------------------------------------------------

@@ -332,6 +332,60 @@ TEST_F(GroupTest, PutInFrontOfReordersAndRedrawsOnlyVisibleViews)
     EXPECT_EQ(c->draws, draws[2]);
 }
 
+TEST_F(GroupTest, MovingInTheStackingOrderLeavesTheScreenAsAFreshRepaintWouldShowIt)
+{
+    // Three shadowed windows in a cascade over a background, moved in every
+    // direction; the shadows of the views a window passes must come out
+    // right on it, whether it goes forwards or backwards.
+    struct Move {
+        const char* what;
+        int view;    // 0 back, 1 middle, 2 front window
+        int target;  // it goes in front of this one; 3 is the background
+    };
+    const Move moves[] = {
+        {"front window to the back", 2, 3},
+        {"middle window to the back", 1, 3},
+        {"front window behind the middle one", 2, 0},
+        {"back window to the front", 0, 2},
+    };
+    for (const Move& m : moves) {
+        Fill* background = new Fill(Rect(0, 0, SCREEN_COLUMNS, SCREEN_ROWS), '.', 0x07);
+        app->insert(background);
+        Fill* windows[3] = {
+            new Fill(Rect(10, 5, 30, 12), 'a', 0x1F),
+            new Fill(Rect(14, 7, 34, 14), 'b', 0x2F),
+            new Fill(Rect(18, 9, 38, 16), 'c', 0x3F),
+        };
+        for (Fill* w : windows) {
+            w->state |= STATE_SHADOW;
+            app->insert(w);
+        }
+        windows[m.view]->put_in_front_of(m.target == 3 ? background : windows[m.target]);
+        std::vector<uint16_t> moved = snapshot();
+        clear_screen(0);
+        app->redraw();
+        EXPECT_EQ(moved, snapshot()) << m.what;
+        for (Fill* w : windows)
+            w->destroy();
+        background->destroy();
+    }
+
+    // One case spelled out: with the front window sent to the back, the
+    // middle one's right shadow band falls on it, dark and with its letter.
+    Fill* background = new Fill(Rect(0, 0, SCREEN_COLUMNS, SCREEN_ROWS), '.', 0x07);
+    app->insert(background);
+    Fill* middle = new Fill(Rect(14, 7, 34, 14), 'b', 0x2F);
+    Fill* front = new Fill(Rect(18, 9, 38, 16), 'c', 0x3F);
+    for (Fill* w : {middle, front}) {
+        w->state |= STATE_SHADOW;
+        app->insert(w);
+    }
+    front->put_in_front_of(background);
+    EXPECT_EQ(cell(34, 10), make_cell('c', 0x08));
+    EXPECT_EQ(cell(20, 14), make_cell('c', 0x08)) << "under the middle window's bottom band";
+    EXPECT_EQ(cell(36, 10), make_cell('c', 0x3F)) << "beside the band";
+}
+
 TEST_F(GroupTest, ChangingBoundsMovesTheSubviewsByTheirGrowModes)
 {
     ViewGroup* g = new ViewGroup(Rect(0, 0, 20, 10));
