@@ -159,17 +159,23 @@ void View::drag(Event& event, uint8_t mode, const Rect& limits, Point min_size, 
             case KEY_CTRL_RIGHT >> 8:
                 drag_step(mode, p, s, 8, 0);
                 break;
+            // The jumps to an edge move the view, so only a mode that
+            // allows moving makes them.
             case KEY_HOME >> 8:
-                p.x = limits.a.x;
+                if (mode & DRAG_MOVE)
+                    p.x = limits.a.x;
                 break;
             case KEY_END >> 8:
-                p.x = static_cast<int16_t>(limits.b.x - s.x);
+                if (mode & DRAG_MOVE)
+                    p.x = static_cast<int16_t>(limits.b.x - s.x);
                 break;
             case KEY_PAGE_UP >> 8:
-                p.y = limits.a.y;
+                if (mode & DRAG_MOVE)
+                    p.y = limits.a.y;
                 break;
             case KEY_PAGE_DOWN >> 8:
-                p.y = static_cast<int16_t>(limits.b.y - s.y);
+                if (mode & DRAG_MOVE)
+                    p.y = static_cast<int16_t>(limits.b.y - s.y);
                 break;
             default:
                 break;

@@ -443,6 +443,16 @@ TEST_F(DragTest, ShiftWithoutGrowModeChangesNothing)
     EXPECT_EQ(v->bounds(), Rect(10, 5, 30, 10));
 }
 
+TEST_F(DragTest, AViewThatMayOnlyBeResizedIsNotMovedByAnyKey)
+{
+    for (uint8_t scan : {pc::SCAN_END, pc::SCAN_PAGE_DOWN, pc::SCAN_HOME, pc::SCAN_PAGE_UP, pc::SCAN_RIGHT})
+        tap_key(scan);
+    tap_with({pc::SCAN_CTRL}, pc::SCAN_LEFT);
+    tap_key(pc::SCAN_ENTER);
+    drag_by_keys(DRAG_GROW | v->drag_mode);
+    EXPECT_EQ(v->bounds(), Rect(10, 5, 30, 10));
+}
+
 TEST_F(DragTest, LimitsKeepOneColumnInsideAndNothingAboveTheTop)
 {
     for (int i = 0; i < 4; ++i)
