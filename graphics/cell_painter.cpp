@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/draw_buffer.h"
 #include "core/screen.h"
 #include "graphics/cursor_emulation.h"
 #include "graphics/driver_state.h"
@@ -123,9 +124,22 @@ void paint_cells(const uint16_t* source, uint16_t count, uint16_t offset)
     update_cursor();
 }
 
-void paint_cells_run_hook(pc::FarPtr dest, const uint16_t* source, uint16_t count, bool, uint8_t)
+void paint_cells_run_hook(pc::FarPtr dest, const uint16_t* source, uint16_t count, bool shadow,
+                          uint8_t shadow_attr)
 {
-    paint_cells(source, count, static_cast<uint16_t>(dest.off - screen_buffer.off));
+    uint16_t offset = static_cast<uint16_t>(dest.off - screen_buffer.off);
+    if (!shadow) {
+        paint_cells(source, count, offset);
+        return;
+    }
+    // Darkened cells are painted as the write engine stores them in every
+    // cached image, so a shadow looks the same however its cells arrive.
+    // A run stays on one row, which the buffer holds whole.
+    DrawBuffer dark;
+    count = std::min<uint16_t>(count, MAX_VIEW_WIDTH);
+    for (uint16_t i = 0; i < count; ++i)
+        dark[i] = make_cell(cell_char(source[i]), shadow_attr);
+    paint_cells(dark.data(), count, offset);
 }
 
 } // namespace corvane

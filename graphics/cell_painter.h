@@ -34,7 +34,8 @@ void prepare_solid_colours();
 void paint_cells(const uint16_t* source, uint16_t count, uint16_t offset);
 
 // The write engine's screen hook in graphics mode: `dest` lies in the
-// screen buffer at `video_segment`:0; the shadow arguments are not used.
+// screen buffer at `video_segment`:0; with `shadow` set every cell is
+// painted in `shadow_attr`, as the text screen and the cached images keep it.
 void paint_cells_run_hook(pc::FarPtr dest, const uint16_t* source, uint16_t count, bool shadow,
                           uint8_t shadow_attr);
 

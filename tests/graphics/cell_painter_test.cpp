@@ -139,15 +139,20 @@ TEST_F(GraphicsTest, RunsOffTheScreenPaintOnlyTheirOwnRow)
         EXPECT_EQ(pixel(colour * 8, y), colour);
 }
 
-TEST_F(GraphicsTest, TheWriteEngineHookPaintsAtTheDestinationOffset)
+TEST_F(GraphicsTest, TheWriteEngineHookPaintsAtTheDestinationOffsetInTheShadowColour)
 {
     enter_graphics();
-    uint16_t cell = make_cell('Q', 0x2F);
+    const uint16_t cells[] = {make_cell('Q', 0x2F), make_cell('R', 0x1E)};
     pc::FarPtr dest = corvane::screen_buffer;
     dest.off = static_cast<uint16_t>(dest.off + 2 * (7 * 80 + 12));
-    corvane::screen_run_hook(dest, &cell, 1, true, 0x08);
-    // The shadow arguments are not used: the cell keeps its own colours.
+    corvane::screen_run_hook(dest, cells, 2, false, 0x08);
     EXPECT_TRUE(cell_shows(12, 7, 'Q', 15, 2));
+    EXPECT_TRUE(cell_shows(13, 7, 'R', 14, 1));
+    // A darkened run keeps its characters in the shadow attribute.
+    dest.off = static_cast<uint16_t>(dest.off + 2 * 80);
+    corvane::screen_run_hook(dest, cells, 2, true, 0x08);
+    EXPECT_TRUE(cell_shows(12, 8, 'Q', 8, 0));
+    EXPECT_TRUE(cell_shows(13, 8, 'R', 8, 0));
 }
 
 TEST_F(GraphicsTest, FontTableHoldsTheRomGlyphs)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,37 @@ TEST_F(WindowTest, ResizeCommandIsIgnoredByAWindowThatCannotMoveOrGrow)
     EXPECT_EQ(message(w, EVT_COMMAND, CMD_RESIZE, nullptr), nullptr);
     EXPECT_TRUE(key_waiting());
     EXPECT_EQ(w->bounds(), Rect(10, 5, 40, 15));
+}
+
+// ---- shadows on the graphics screen ------------------------------------------
+
+TEST_F(WindowTest, AShadowLooksTheSameHoweverItsCellsReachTheGraphicsScreen)
+{
+    ASSERT_EQ(screen_mode, MODE_VGA_GRAPHICS);
+    Window* back = open(Rect(5, 3, 60, 25), "Back");
+    back->insert(new Fill(Rect(1, 1, 54, 21), 'x', 0x1E));
+    Window* front = open(Rect(10, 6, 40, 16), "Front");
+    // Each step paints some cells under the shadow as the views draw and
+    // others from the desk's image; the screen must not tell them apart.
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int band_x;  // a cell of the front window's right shadow band
+        int band_y;
+    } steps[] = {
+        {"opened", [] {}, 40, 10},
+        {"moved", [front] { front->place(Rect(8, 5, 38, 15)); }, 38, 12},
+        {"reselected", [back, front] { back->select(); front->select(); }, 39, 9},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        pc::ScreenCells painted = dump();
+        EXPECT_EQ(painted.at(step.band_x, step.band_y).attr, 0x08) << step.step;
+        EXPECT_EQ(painted.at(step.band_x, step.band_y).ch, 'x') << step.step << ": the back window's own character";
+        app->redraw();
+        EXPECT_TRUE(painted.cells == dump().cells) << step.step << ": the screen differs from a repaint";
+    }
+    EXPECT_EQ(dump().at(40, 10).attr, 0x1E) << "where the shadow was before the move";
 }
 
 // ---- frame reference and the stored form -----------------------------------
