@@ -83,6 +83,7 @@ ValueText value_text(char letter, FormatSlot slot)
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 template <class ReadSlot>
 std::string format_with(std::string_view format, ReadSlot read_slot)
@@ -108,6 +109,7 @@ std::string format_with(std::string_view format, ReadSlot read_slot)
             i = plain;
         }
         // A format that ends inside a "%" sequence ends the output there.
+        const size_t percent = i;
         if (++i >= format.size())
             break;
         if (format[i] == '%') {
@@ -128,7 +130,15 @@ std::string format_with(std::string_view format, ReadSlot read_slot)
         }
         if (i >= format.size())
             break;
-        char letter = format[i++];
+        char letter = format[i];
+        if (letter != '#' && !is_letter(letter)) {
+            // No conversion starts here ("100% sure"): the sequence stays
+            // as written, takes no slot, and its last character is read
+            // again as the text it is.
+            emit(format.substr(percent, i - percent));
+            continue;
+        }
+        ++i;
         if (letter == '#') {
             slot = width;
             continue;

@@ -31,6 +31,7 @@ FormatSlot format_string(const void* pstring);
 
 // Formats over the record at `params`, which must hold a slot for every
 // conversion the format consumes; a null record reads as slots of zero.
+// A "%" that no letter, "#" or second "%" completes is kept as written.
 std::string format_text(std::string_view format, const void* params);
 
 // The same over a list of slots; conversions past its end read zero.

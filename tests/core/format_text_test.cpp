@@ -74,6 +74,12 @@ TEST_F(FormatText, ConversionsFlagsWidthsAndCuts)
         {"%2#%d %d", {1, 2, 3, 4}, "3 4"},
         {"[%q]", {7}, "[]"},
         {"[%5q]%d", {7, 8}, "[     ]8"},
+        // A "%" that starts no conversion stays as written and takes no slot.
+        {"100% sure", {}, "100% sure"},
+        {"% %d", {42}, "% 42"},
+        {"[%5!]%d", {7}, "[%5!]7"},
+        {"%-%d|%0.5", {42}, "%-42|%0.5"},
+        {"50%\xE9", {}, "50%\xE9"},
         {"abc%", {}, "abc"},
         {"ab%-1", {1}, "ab"},
         {"x%05", {1}, "x"},
