@@ -20,6 +20,7 @@ uint8_t mouse_buttons = 0;
 Point mouse_where;
 uint8_t mouse_report_flag = 0;
 MouseQueue mouse_queue;
+MouseReadScale mouse_read_scale = default_mouse_read_scale;
 
 namespace {
 
@@ -125,6 +126,8 @@ constexpr std::array<CtrlArrow, 10> CTRL_ARROWS = {{
 
 } // namespace
 
+void default_mouse_read_scale(uint16_t&, uint16_t&) {}
+
 void detect_mouse()
 {
     mouse_button_count = 0;
@@ -163,7 +166,10 @@ void start_events()
     r.ax = MOUSE_READ;
     pc::int86(INT_MOUSE, r);
     mouse_buttons = static_cast<uint8_t>(r.bx);
-    mouse_where = cell_of(r.cx, r.dx);
+    uint16_t x = r.cx;
+    uint16_t y = r.dx;
+    mouse_read_scale(x, y);
+    mouse_where = cell_of(x, y);
     tracking.last_buttons = mouse_buttons;
     tracking.last_where = mouse_where;
 
@@ -323,6 +329,7 @@ void reset_event_manager()
     mouse_where = {};
     mouse_report_flag = 0;
     mouse_queue.clear();
+    mouse_read_scale = default_mouse_read_scale;
     tracking = {};
 }
 

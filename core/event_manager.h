@@ -25,11 +25,21 @@ extern Point mouse_where;
 extern uint8_t mouse_report_flag;
 extern MouseQueue mouse_queue;
 
+// Turns a position read straight from the driver (function 0x03) into the
+// eighths of a cell its callback reports, in place. The default keeps it,
+// as a text-mode driver counts eight units a cell; a screen driver whose
+// mouse driver reads in pixels puts its own here while it translates the
+// callback.
+using MouseReadScale = void (*)(uint16_t& x, uint16_t& y);
+extern MouseReadScale mouse_read_scale;
+void default_mouse_read_scale(uint16_t& x, uint16_t& y);
+
 // Once at start-up: find the driver, reset it and learn its button count.
 void detect_mouse();
 
-// Install the callback and show the pointer (only with a mouse); stop
-// removes both and may be called more than once.
+// Take the pointer's place and buttons, install the callback and show the
+// pointer (only with a mouse); stop removes both and may be called more
+// than once.
 void start_events();
 void stop_events();
 
@@ -44,7 +54,7 @@ void poll_key_event(Event& event);
 void mouse_callback(uint16_t condition, uint16_t buttons, uint16_t x, uint16_t y);
 
 // Key translation: the letter or digit of an Alt key code, the Alt key code
-// of a character, and the cursor key that a WordStar control key stands for.
+// of a character, and the cursor key that a control key stands for.
 char alt_key_char(uint16_t key_code);
 uint16_t alt_key_code(char ch);
 uint16_t ctrl_key_to_arrow(uint16_t key_code);

@@ -1,5 +1,6 @@
 #include "graphics/cograph.h"
 
+#include "core/event_manager.h"
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "graphics/adapter_detect.h"
@@ -70,6 +71,7 @@ void install_hooks()
     saved_video_vector = pc::get_vector(0x10);
     pc::set_vector(0x33, mouse);
     pc::set_vector(0x10, video);
+    mouse_read_scale = pixels_to_mouse_units;
     hooks_installed = true;
 }
 
@@ -80,6 +82,7 @@ void remove_hooks()
     InterruptsOff off;
     pc::set_vector(0x33, saved_mouse_vector);
     pc::set_vector(0x10, saved_video_vector);
+    mouse_read_scale = default_mouse_read_scale;
     hooks_installed = false;
 }
 

@@ -33,11 +33,16 @@ void mouse_translate_callback(pc::Regs& regs)
 {
     mouse_pixel_position.x = static_cast<int16_t>(regs.cx);
     mouse_pixel_position.y = static_cast<int16_t>(regs.dx);
-    if (char_width != 0)
-        regs.cx = static_cast<uint16_t>(uint32_t(regs.cx) * 8u / char_width);
-    if (char_height != 0)
-        regs.dx = static_cast<uint16_t>(uint32_t(regs.dx) * 8u / char_height);
+    pixels_to_mouse_units(regs.cx, regs.dx);
     pc::call_far(recorded_mouse_callback, regs);
+}
+
+void pixels_to_mouse_units(uint16_t& x, uint16_t& y)
+{
+    if (char_width != 0)
+        x = static_cast<uint16_t>(uint32_t(x) * 8u / char_width);
+    if (char_height != 0)
+        y = static_cast<uint16_t>(uint32_t(y) * 8u / char_height);
 }
 
 pc::FarPtr mouse_hook_address()

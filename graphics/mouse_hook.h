@@ -1,6 +1,7 @@
 // The driver's replacement of the mouse interrupt while video runs: the
 // program's event callback is recorded and the real driver calls a
 // translating routine instead, which turns pixels into 1/8-cell units.
+// Direct reads pass through in pixels.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ void mouse_hook(pc::Regs& regs);
 
 // Called by the mouse driver: AX condition bits, BX buttons, CX x, DX y.
 void mouse_translate_callback(pc::Regs& regs);
+
+// Pixels to eighths of a cell of the current font, in place: the callback's
+// translation, and the event manager's for its own position reads while
+// the hook is installed.
+void pixels_to_mouse_units(uint16_t& x, uint16_t& y);
 
 // Far addresses of the two routines (registered on first use).
 pc::FarPtr mouse_hook_address();

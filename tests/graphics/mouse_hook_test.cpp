@@ -96,6 +96,35 @@ TEST_F(GraphicsTest, EventManagerSeesCellsInGraphicsMode)
     corvane::stop_video();
 }
 
+// Before the first report the event manager knows only what it read when
+// it started: the pointer that the driver's reset put in the middle of the
+// screen is in the middle cell in either graphics mode, and back in text
+// mode the read is in eighths of a cell again.
+TEST_P(MouseTranslation, EventsStartFromTheCellUnderThePointer)
+{
+    start(GetParam());
+    corvane::reset_event_manager();
+    corvane::detect_mouse();
+    ASSERT_GT(corvane::mouse_button_count, 0);
+    graphics_test::queue_key(0x1C0D);
+    corvane::start_video();
+    corvane::start_events();
+    EXPECT_EQ(corvane::mouse_where.x, 40);
+    EXPECT_EQ(corvane::mouse_where.y, GetParam() == AdapterKind::VGA ? 15 : 12);
+    corvane::stop_events();
+    corvane::stop_video();
+
+    pc::Regs place;
+    place.ax = 0x0004;
+    place.cx = 8 * 10;
+    place.dx = 8 * 20;
+    pc::int86(0x33, place);
+    corvane::start_events();
+    EXPECT_EQ(corvane::mouse_where.x, 10);
+    EXPECT_EQ(corvane::mouse_where.y, 20);
+    corvane::stop_events();
+}
+
 TEST_F(GraphicsTest, RemovedCallbackIsNeverCalled)
 {
     enter_graphics();
