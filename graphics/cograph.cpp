@@ -69,7 +69,10 @@ void install_hooks()
     InterruptsOff off;
     saved_mouse_vector = pc::get_vector(0x33);
     saved_video_vector = pc::get_vector(0x10);
-    pc::set_vector(0x33, mouse);
+    // Without a mouse driver the vector stays null, so that a program
+    // still sees there is none and nothing is passed on to address 0.
+    if (!saved_mouse_vector.is_null())
+        pc::set_vector(0x33, mouse);
     pc::set_vector(0x10, video);
     mouse_read_scale = pixels_to_mouse_units;
     hooks_installed = true;

@@ -17,9 +17,13 @@ bool hooks_installed = false;
 
 void call_real_mouse(uint16_t function)
 {
+    pc::FarPtr driver = hooks_installed ? saved_mouse_vector : pc::get_vector(0x33);
+    // No driver: a call through the null vector would jump to address 0.
+    if (driver.is_null())
+        return;
     pc::Regs r;
     r.ax = function;
-    interrupt_call(hooks_installed ? saved_mouse_vector : pc::get_vector(0x33), r);
+    interrupt_call(driver, r);
 }
 
 void reset_driver_state()

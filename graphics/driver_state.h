@@ -22,7 +22,8 @@ extern pc::FarPtr saved_video_vector;
 extern pc::FarPtr saved_mouse_vector;
 extern bool hooks_installed;
 
-// The mouse driver itself, bypassing the hook when it is installed.
+// The mouse driver itself, bypassing the hook when it is installed;
+// nothing when there is no driver.
 void call_real_mouse(uint16_t function);
 
 // Forget every setting: the state of a driver that has set no mode yet.

@@ -133,8 +133,11 @@ bool Machine::is_handler(FarPtr target) const
 void Machine::call_far(FarPtr target, Regs& regs)
 {
     // An address where no routine of ours lives behaves like a bare IRET.
-    if (!is_handler(target))
+    if (!is_handler(target)) {
+        if (target.is_null())
+            ++null_calls_;
         return;
+    }
     size_t slot = (target.off - HANDLER_AREA_OFFSET) / HANDLER_SLOT_SIZE;
     // Copy: the routine may re-register itself while it runs.
     Handler handler = handlers_[slot];

@@ -78,6 +78,9 @@ public:
     void int86(uint8_t n, Regs& regs);
     void call_far(FarPtr target, Regs& regs);
     bool is_handler(FarPtr target) const;
+    // Far calls that went to 0000:0000: a real PC would run the vector
+    // table as code there, so each one is a fault of the calling program.
+    uint32_t null_calls() const { return null_calls_; }
 
     // I/O ports (ISA decoding: ten address bits). Unclaimed ports read 0xFF.
     void set_port_handler(uint16_t port, PortIn in, PortOut out);
@@ -138,6 +141,7 @@ private:
 
     bool interrupts_enabled_ = true;
     bool delivering_ = false;
+    uint32_t null_calls_ = 0;
     std::deque<std::function<void()>> pending_irqs_;
     unsigned service_countdown_ = 0;
     uint64_t last_service_cycles_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/draw_buffer.h"
 #include "core/event_manager.h"
 #include "graphics_fixture.h"
 #include "platform/mouse_driver.h"
@@ -123,6 +124,32 @@ TEST_P(MouseTranslation, EventsStartFromTheCellUnderThePointer)
     EXPECT_EQ(corvane::mouse_where.x, 10);
     EXPECT_EQ(corvane::mouse_where.y, 20);
     corvane::stop_events();
+}
+
+// Without a mouse driver the mouse vector is null, and a call through it
+// would run the vector table as code: the driver makes none, from its start
+// with the mouse reset to the painted runs that hide and show the pointer.
+TEST_F(GraphicsTest, WithoutAMouseDriverNothingIsCalledThroughTheNullVector)
+{
+    pc::MachineConfig config = graphics_test::config_for(AdapterKind::VGA);
+    config.mouse_present = false;
+    machine_ = std::make_unique<pc::Machine>(config);
+    corvane::reset_driver_state();
+    corvane::reset_mouse_hook();
+    corvane::init_video_module();
+    corvane::init_cograph_module();
+    corvane::reset_event_manager();
+    corvane::detect_mouse();
+    EXPECT_EQ(corvane::mouse_button_count, 0);
+    graphics_test::queue_key(0x1C0D);
+    corvane::start_video();
+    EXPECT_TRUE(pc::get_vector(0x33).is_null()) << "a program still sees that there is no mouse";
+    corvane::start_events();
+    const uint16_t cells[] = {corvane::make_cell('A', 0x1E), corvane::make_cell('B', 0x1E)};
+    corvane::paint_cells(cells, 2, 160);
+    corvane::stop_events();
+    corvane::stop_video();
+    EXPECT_EQ(machine().null_calls(), 0u);
 }
 
 TEST_F(GraphicsTest, RemovedCallbackIsNeverCalled)

@@ -45,6 +45,10 @@ TEST(Machine, NullVectorActsAsIret)
     r.ax = 0x1234;
     pc::int86(0x61, r);
     EXPECT_EQ(r.ax, 0x1234);
+    EXPECT_EQ(machine.null_calls(), 1u) << "the call is counted as the fault it would be";
+    pc::set_vector(0x61, pc::FarPtr{0x0100, 0xF000});
+    pc::int86(0x61, r);
+    EXPECT_EQ(machine.null_calls(), 1u) << "an address without a routine is no null call";
 }
 
 } // namespace
