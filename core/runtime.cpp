@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/console.h"
 #include "platform/dos_layout.h"
 #include "platform/pc.h"
 
@@ -12,16 +13,6 @@ std::vector<ExitRoutine>& exit_chain()
 {
     static std::vector<ExitRoutine> chain;
     return chain;
-}
-
-void write_console(const std::string& text)
-{
-    pc::Regs r;
-    r.ax = 0x4000;
-    r.bx = 1;
-    r.cx = static_cast<uint16_t>(text.size());
-    r.host_buffer = const_cast<char*>(text.data());
-    pc::int86(0x21, r);
 }
 
 // The command tail at PSP:0x80 as DOS left it: a count byte, the text, CR.
@@ -89,7 +80,7 @@ void halt(int exit_code)
 
 void run_error(int error_number)
 {
-    write_console("Runtime error " + std::to_string(error_number) + ".\r\n");
+    print_to_stdout("Runtime error " + std::to_string(error_number) + ".\r\n");
     halt(error_number);
 }
 

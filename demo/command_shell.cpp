@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_base.h"
+#include "core/console.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/memory.h"
@@ -31,18 +32,6 @@ constexpr uint16_t EXEC_FCB2_POINTER = 10;
 constexpr uint16_t EXEC_TAIL = 14;
 constexpr uint16_t PSP_FCB1 = 0x5C;
 constexpr uint16_t PSP_FCB2 = 0x6C;
-
-void dos_print(std::string_view text)
-{
-    std::string buffer(text);
-    pc::Regs r;
-    r.ax = 0x4000;
-    r.bx = 1;   // standard output
-    r.cx = static_cast<uint16_t>(buffer.size());
-    r.host_buffer = buffer.data();
-    r.host_buffer_size = buffer.size();
-    pc::int86(0x21, r);
-}
 
 void poke_far_pointer(uint32_t at, pc::FarPtr p)
 {
@@ -97,7 +86,7 @@ void run_command_shell()
     stop_video();
     release_all_cache_buffers();
     resize_program_block(heap_top());
-    dos_print(SHELL_MESSAGE);
+    print_to_stdout(SHELL_MESSAGE);
 
     swap_vectors();
     run_shell_program(block);
