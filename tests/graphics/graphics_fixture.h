@@ -140,10 +140,12 @@ struct MouseCallCounter {
 // leaves it but without the banner: hooks in place, font copied.
 class GraphicsTest : public ::testing::Test {
 protected:
-    void start(pc::AdapterKind adapter = pc::AdapterKind::VGA)
+    void start(pc::AdapterKind adapter = pc::AdapterKind::VGA, bool mouse_present = true)
     {
         machine_.reset();
-        machine_ = std::make_unique<pc::Machine>(config_for(adapter));
+        pc::MachineConfig config = config_for(adapter);
+        config.mouse_present = mouse_present;
+        machine_ = std::make_unique<pc::Machine>(config);
         corvane::reset_driver_state();
         corvane::reset_mouse_hook();
         corvane::init_video_module();

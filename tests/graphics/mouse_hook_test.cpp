@@ -35,6 +35,17 @@ pc::FarPtr program_callback()
     });
 }
 
+// The program's start-up order: the mouse found, video started (the banner
+// waits for the Enter queued here), then the event manager's callback.
+void start_video_and_events()
+{
+    corvane::reset_event_manager();
+    corvane::detect_mouse();
+    graphics_test::queue_key(0x1C0D);
+    corvane::start_video();
+    corvane::start_events();
+}
+
 class MouseTranslation : public GraphicsTest, public ::testing::WithParamInterface<AdapterKind> {};
 
 // The program's routine gets 1/8-cell units: pixel (320, 240) in mode 0x12
@@ -78,12 +89,8 @@ INSTANTIATE_TEST_SUITE_P(EgaAndVga, MouseTranslation, ::testing::Values(AdapterK
 TEST_F(GraphicsTest, EventManagerSeesCellsInGraphicsMode)
 {
     start(AdapterKind::VGA);
-    corvane::reset_event_manager();
-    corvane::detect_mouse();
+    start_video_and_events();
     ASSERT_GT(corvane::mouse_button_count, 0);
-    graphics_test::queue_key(0x1C0D);
-    corvane::start_video();
-    corvane::start_events();
     machine().mouse().host_move(10, 10);
     machine().mouse().host_move(320, 240);
     machine().interrupt_point();
@@ -104,12 +111,8 @@ TEST_F(GraphicsTest, EventManagerSeesCellsInGraphicsMode)
 TEST_P(MouseTranslation, EventsStartFromTheCellUnderThePointer)
 {
     start(GetParam());
-    corvane::reset_event_manager();
-    corvane::detect_mouse();
+    start_video_and_events();
     ASSERT_GT(corvane::mouse_button_count, 0);
-    graphics_test::queue_key(0x1C0D);
-    corvane::start_video();
-    corvane::start_events();
     EXPECT_EQ(corvane::mouse_where.x, 40);
     EXPECT_EQ(corvane::mouse_where.y, GetParam() == AdapterKind::VGA ? 15 : 12);
     corvane::stop_events();
@@ -131,20 +134,10 @@ TEST_P(MouseTranslation, EventsStartFromTheCellUnderThePointer)
 // with the mouse reset to the painted runs that hide and show the pointer.
 TEST_F(GraphicsTest, WithoutAMouseDriverNothingIsCalledThroughTheNullVector)
 {
-    pc::MachineConfig config = graphics_test::config_for(AdapterKind::VGA);
-    config.mouse_present = false;
-    machine_ = std::make_unique<pc::Machine>(config);
-    corvane::reset_driver_state();
-    corvane::reset_mouse_hook();
-    corvane::init_video_module();
-    corvane::init_cograph_module();
-    corvane::reset_event_manager();
-    corvane::detect_mouse();
+    start(AdapterKind::VGA, /*mouse_present=*/false);
+    start_video_and_events();
     EXPECT_EQ(corvane::mouse_button_count, 0);
-    graphics_test::queue_key(0x1C0D);
-    corvane::start_video();
     EXPECT_TRUE(pc::get_vector(0x33).is_null()) << "a program still sees that there is no mouse";
-    corvane::start_events();
     const uint16_t cells[] = {corvane::make_cell('A', 0x1E), corvane::make_cell('B', 0x1E)};
     corvane::paint_cells(cells, 2, 160);
     corvane::stop_events();
