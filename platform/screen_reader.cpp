@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 #include "platform/bios_data.h"
 #include "platform/machine.h"
@@ -272,23 +273,38 @@ ScreenCells read_planar(const Vga& vga, int char_height)
     const uint32_t start = vga.crtc().start_address();
     Block block;
     block.height = char_height;
+    auto load = [&](int row, int col) {
+        uint32_t base = start + uint32_t(row * char_height) * VGA_BYTES_PER_ROW + uint32_t(col);
+        for (int i = 0; i < char_height; ++i) {
+            uint32_t o = (base + uint32_t(i) * VGA_BYTES_PER_ROW) & (VGA_PLANE_SIZE - 1);
+            auto& line = block.lines[static_cast<size_t>(i)];
+            line = {planes[0][o], planes[1][o], planes[2][o], planes[3][o]};
+        }
+    };
+    // Cells that read as a glyph once a run of their lines is inverted: the
+    // XOR cursor, or a drawing in two colours that are each other's inverse
+    // (yellow strokes on blue). There is one cursor, so when more than one
+    // cell reads so, none of them is the cursor and all are graphics.
+    std::vector<int> under_cursor;
     for (int row = 0; row < screen.rows; ++row) {
         for (int col = 0; col < screen.columns; ++col) {
-            uint32_t base = start + uint32_t(row * char_height) * VGA_BYTES_PER_ROW + uint32_t(col);
-            for (int i = 0; i < char_height; ++i) {
-                uint32_t o = (base + uint32_t(i) * VGA_BYTES_PER_ROW) & (VGA_PLANE_SIZE - 1);
-                auto& line = block.lines[static_cast<size_t>(i)];
-                line = {planes[0][o], planes[1][o], planes[2][o], planes[3][o]};
-            }
+            load(row, col);
             ScreenCell& cell = screen.cells[size_t(row) * size_t(screen.columns) + size_t(col)];
             if (read_two_colours(block, index, cell))
                 continue;
-            if (read_under_cursor(block, index, cell)) {
-                screen.cursor_col = col;
-                screen.cursor_row = row;
-            } else {
+            if (read_under_cursor(block, index, cell))
+                under_cursor.push_back(row * screen.columns + col);
+            else
                 cell = read_graphics(block);
-            }
+        }
+    }
+    if (under_cursor.size() == 1) {
+        screen.cursor_col = under_cursor[0] % screen.columns;
+        screen.cursor_row = under_cursor[0] / screen.columns;
+    } else {
+        for (int i : under_cursor) {
+            load(i / screen.columns, i % screen.columns);
+            screen.cells[size_t(i)] = read_graphics(block);
         }
     }
     return screen;

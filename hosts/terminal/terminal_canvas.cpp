@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "hosts/common/cp437.h"
 
@@ -20,28 +21,79 @@ int sgr_colour(int pc_index)
     return (pc_index & 0x0A) | ((pc_index & 1) << 2) | ((pc_index & 4) >> 2);
 }
 
+// The six levels of each primary in the 256-colour palette's cube.
+constexpr int CUBE_LEVELS[6] = {0, 95, 135, 175, 215, 255};
+constexpr int CUBE_FIRST = 16;
+constexpr int GREY_FIRST = 232;  // 24 greys, 8 to 238 in steps of 10
+constexpr int GREYS = 24;
+
 void append_number(std::string& out, int n)
 {
     out += std::to_string(n);
 }
 
+int distance(uint32_t rgb, int r, int g, int b)
+{
+    int dr = int((rgb >> 16) & 0xFF) - r;
+    int dg = int((rgb >> 8) & 0xFF) - g;
+    int db = int(rgb & 0xFF) - b;
+    return dr * dr + dg * dg + db * db;
+}
+
+int distance(uint32_t a, uint32_t b)
+{
+    return distance(a, int((b >> 16) & 0xFF), int((b >> 8) & 0xFF), int(b & 0xFF));
+}
+
+int nearest_level(int value)
+{
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (std::abs(value - CUBE_LEVELS[i]) < std::abs(value - CUBE_LEVELS[best]))
+            best = i;
+    return best;
+}
+
+bool ends_with(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 } // namespace
+
+ColourDepth colour_depth_for(std::string_view term, std::string_view colorterm)
+{
+    if (colorterm == "truecolor" || colorterm == "24bit" || ends_with(term, "-direct"))
+        return ColourDepth::TRUECOLOUR;
+    if (term.find("256col") != std::string_view::npos)
+        return ColourDepth::PALETTE256;
+    return ColourDepth::ANSI16;
+}
 
 int nearest_pc_colour(uint32_t rgb)
 {
     int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < 16; ++i) {
-        int dr = int((rgb >> 16) & 0xFF) - int((PC_COLOURS[i] >> 16) & 0xFF);
-        int dg = int((rgb >> 8) & 0xFF) - int((PC_COLOURS[i] >> 8) & 0xFF);
-        int db = int(rgb & 0xFF) - int(PC_COLOURS[i] & 0xFF);
-        int d = dr * dr + dg * dg + db * db;
-        if (d < best_distance) {
-            best_distance = d;
+    for (int i = 1; i < 16; ++i)
+        if (distance(rgb, PC_COLOURS[i]) < distance(rgb, PC_COLOURS[best]))
             best = i;
-        }
-    }
     return best;
+}
+
+int nearest_palette_colour(uint32_t rgb)
+{
+    // Each primary to its nearest cube level gives the nearest cube colour;
+    // the nearest grey is the one for the mean. The nearer of the two wins.
+    int r = nearest_level(int((rgb >> 16) & 0xFF));
+    int g = nearest_level(int((rgb >> 8) & 0xFF));
+    int b = nearest_level(int(rgb & 0xFF));
+    int cube = CUBE_FIRST + 36 * r + 6 * g + b;
+    int cube_distance = distance(rgb, CUBE_LEVELS[r], CUBE_LEVELS[g], CUBE_LEVELS[b]);
+    int mean = (int((rgb >> 16) & 0xFF) + int((rgb >> 8) & 0xFF) + int(rgb & 0xFF)) / 3;
+    int step = std::clamp((mean - 8 + 5) / 10, 0, GREYS - 1);
+    int level = 8 + 10 * step;
+    if (distance(rgb, level, level, level) < cube_distance)
+        return GREY_FIRST + step;
+    return cube;
 }
 
 void TerminalCanvas::resize(int columns, int rows)
@@ -125,10 +177,10 @@ void TerminalCanvas::set_colours(std::string& out, const TermCell& cell)
         fg = pen_known_ ? pen_fg_ : 0xAAAAAA;
     bool fg_changes = !pen_known_ || fg != pen_fg_;
     bool bg_changes = !pen_known_ || cell.bg != pen_bg_;
-    if (depth_ == ColourDepth::ANSI16 && pen_known_) {
-        // Colours that look alike in sixteen colours need no new SGR.
-        fg_changes = nearest_pc_colour(fg) != nearest_pc_colour(pen_fg_);
-        bg_changes = nearest_pc_colour(cell.bg) != nearest_pc_colour(pen_bg_);
+    if (pen_known_) {
+        // Colours sent alike at this depth need no new SGR.
+        fg_changes = !same_colour(fg, pen_fg_);
+        bg_changes = !same_colour(cell.bg, pen_bg_);
     }
     if (!fg_changes && !bg_changes)
         return;
@@ -145,8 +197,23 @@ void TerminalCanvas::set_colours(std::string& out, const TermCell& cell)
     pen_bg_ = cell.bg;
 }
 
+bool TerminalCanvas::same_colour(uint32_t a, uint32_t b) const
+{
+    switch (depth_) {
+    case ColourDepth::ANSI16: return nearest_pc_colour(a) == nearest_pc_colour(b);
+    case ColourDepth::PALETTE256: return nearest_palette_colour(a) == nearest_palette_colour(b);
+    case ColourDepth::TRUECOLOUR: break;
+    }
+    return a == b;
+}
+
 void TerminalCanvas::append_colour(std::string& out, uint32_t rgb, bool background)
 {
+    if (depth_ == ColourDepth::PALETTE256) {
+        out += background ? "48;5;" : "38;5;";
+        append_number(out, nearest_palette_colour(rgb));
+        return;
+    }
     if (depth_ == ColourDepth::TRUECOLOUR) {
         out += background ? "48;2;" : "38;2;";
         append_number(out, int((rgb >> 16) & 0xFF));

@@ -5,11 +5,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosts {
 
-enum class ColourDepth { ANSI16, TRUECOLOUR };
+// How colours are sent: the sixteen standard colours (whatever the
+// terminal's theme makes of them), the 256-colour palette's fixed colour
+// cube and grey ramp, or 24-bit colour.
+enum class ColourDepth { ANSI16, PALETTE256, TRUECOLOUR };
+
+// What a terminal can show, from the TERM and COLORTERM it gives us:
+// true colour when COLORTERM says so or TERM is a "-direct" type, the
+// 256-colour palette when TERM names it, the sixteen colours otherwise.
+ColourDepth colour_depth_for(std::string_view term, std::string_view colorterm);
 
 // A foreground nobody sees: blank cells take whatever the pen holds.
 inline constexpr uint32_t COLOUR_UNSEEN = 0xFF000000;
@@ -25,6 +34,10 @@ struct TermCell {
 // The nearest of the sixteen PC colours to `rgb`, as a PC colour index
 // (0 black, 1 blue, ... 14 yellow, 15 white).
 int nearest_pc_colour(uint32_t rgb);
+
+// The nearest colour of the 256-colour palette's cube (16-231) or grey
+// ramp (232-255); never 0-15, which terminals' themes change.
+int nearest_palette_colour(uint32_t rgb);
 
 class TerminalCanvas {
 public:
@@ -58,6 +71,8 @@ private:
     void move_to(std::string& out, int column, int row);
     void set_colours(std::string& out, const TermCell& cell);
     void append_colour(std::string& out, uint32_t rgb, bool background);
+    // Whether two colours are sent alike at this depth.
+    bool same_colour(uint32_t a, uint32_t b) const;
 
     ColourDepth depth_;
     int columns_ = 0;

@@ -27,6 +27,15 @@ constexpr uint64_t PRESENT_INTERVAL_MS = 33;
 constexpr uint64_t ESCAPE_TIMEOUT_MS = 40;
 // Keys are handed over while the BIOS buffer has fewer than this many.
 constexpr int KEY_BUFFER_ROOM = 8;
+// How long a terminal too small for the screen says so, after it changes size.
+constexpr uint64_t SIZE_NOTICE_MS = 4000;
+constexpr int MODE_META_SENDS_ESCAPE = 1036;
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 // Keys waiting in the BIOS's ring of sixteen words.
 int keys_buffered()
@@ -39,23 +48,16 @@ int keys_buffered()
 
 } // namespace
 
-ColourDepth terminal_colour_depth()
-{
-    const char* colorterm = std::getenv("COLORTERM");
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return ColourDepth::TRUECOLOUR;
-    return ColourDepth::ANSI16;
-}
-
 std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options, std::string& error)
 {
-    auto host = std::make_unique<TerminalHost>(terminal_colour_depth());
+    std::string term = environment("TERM");
+    auto host = std::make_unique<TerminalHost>(colour_depth_for(term, environment("COLORTERM")), block_set_for(term));
     if (!host->start(options, error))
         return nullptr;
     return host;
 }
 
-TerminalHost::TerminalHost(ColourDepth depth) : screen_(depth) {}
+TerminalHost::TerminalHost(ColourDepth depth, BlockSet blocks) : screen_(depth, blocks) {}
 
 TerminalHost::~TerminalHost()
 {
@@ -106,6 +108,8 @@ void TerminalHost::wait_for_input(pc::Machine& machine, int timeout_ms)
     }
     if (input_.has_pending())
         wait = std::min<int>(wait, int(ESCAPE_TIMEOUT_MS));
+    if (screen_.notice_shown() && notice_until_ms_ > now)
+        wait = std::min<int>(wait, int(notice_until_ms_ - now));
     read_terminal(machine, wait);
     deliver(machine);
     present(machine, false);
@@ -134,11 +138,34 @@ void TerminalHost::read_terminal(pc::Machine& machine, int timeout_ms)
     } else if (input_.has_pending() && now - last_input_ms_ >= ESCAPE_TIMEOUT_MS) {
         input_.flush(parsed_);
     }
+    take_mode_reports();
     queue_.insert(queue_.end(), parsed_.begin(), parsed_.end());
     if (session_.take_resize()) {
         session_.size(columns_, rows_);
+        notice_until_ms_ = now + SIZE_NOTICE_MS;
         dirty_ = true;
     }
+    // Continued after a suspension: the terminal shows something else now.
+    if (session_.take_redraw()) {
+        screen_.invalidate();
+        dirty_ = true;
+    }
+}
+
+void TerminalHost::take_mode_reports()
+{
+    auto is_mode = [](const TerminalEvent& e) { return e.kind == TerminalEvent::Kind::MODE; };
+    for (const TerminalEvent& e : parsed_) {
+        if (!is_mode(e))
+            continue;
+        session_.mode_reported(e.mode.mode, e.mode.state);
+        // A terminal that knows the mode has taken our Esc prefix for Alt
+        // (unless it is stuck in 8-bit meta): characters from U+0080 up are
+        // then text, not Alt.
+        if (e.mode.mode == MODE_META_SENDS_ESCAPE)
+            input_.set_eight_bit_meta(e.mode.state == 0 || e.mode.state == 4);
+    }
+    parsed_.erase(std::remove_if(parsed_.begin(), parsed_.end(), is_mode), parsed_.end());
 }
 
 bool TerminalHost::deliver(pc::Machine& machine)
@@ -168,6 +195,10 @@ void TerminalHost::deliver_mouse(pc::Machine& machine, const MouseReport& mouse)
     driver.host_move(x, y);
     if (mouse.button >= 0 && mouse.action != MouseAction::MOVE)
         driver.host_button(mouse.button, mouse.action == MouseAction::PRESS);
+    // Moved against an edge of a part of the screen: the part follows. A
+    // press or release never moves it, so a click stays a click.
+    if (mouse.action == MouseAction::MOVE && screen_.follow_pointer(mouse.column, mouse.row))
+        dirty_ = true;
 }
 
 void TerminalHost::present(pc::Machine& machine, bool now)
@@ -181,11 +212,18 @@ void TerminalHost::present(pc::Machine& machine, bool now)
         dirty_ = true;
     }
     uint64_t t = host_now_ms();
+    if (screen_.notice_shown() != (t < notice_until_ms_)) {
+        screen_.show_notice(t < notice_until_ms_);
+        dirty_ = true;
+    }
     if (!dirty_ || (!now && t - last_present_ms_ < PRESENT_INTERVAL_MS))
         return;
     output_.clear();
     screen_.draw(machine, columns_, rows_, output_);
     session_.write(output_);
+    // Only a part in view: every move of the mouse is wanted, so that the
+    // part can follow it to the edges.
+    session_.report_every_move(screen_.is_cropped());
     dirty_ = false;
     last_present_ms_ = t;
 }

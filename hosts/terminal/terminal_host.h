@@ -23,12 +23,9 @@ namespace hosts {
 // a terminal.
 std::unique_ptr<pc::Host> make_terminal_host(const LaunchOptions& options, std::string& error);
 
-// Whether the terminal says it takes 24-bit colour (COLORTERM).
-ColourDepth terminal_colour_depth();
-
 class TerminalHost final : public pc::Host {
 public:
-    explicit TerminalHost(ColourDepth depth);
+    TerminalHost(ColourDepth depth, BlockSet blocks);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -46,6 +43,8 @@ private:
     // Hands queued input to the PC as fast as it takes it.
     bool deliver(pc::Machine& machine);
     void deliver_mouse(pc::Machine& machine, const MouseReport& mouse);
+    // Answers of the terminal about itself, rather than input for the PC.
+    void take_mode_reports();
     void present(pc::Machine& machine, bool now);
 
     TerminalSession session_;
@@ -64,6 +63,8 @@ private:
     int rows_ = 24;
     uint64_t last_present_ms_ = 0;
     uint64_t last_input_ms_ = 0;
+    // Until when the last line says that only part of the screen is shown.
+    uint64_t notice_until_ms_ = 0;
     // The text cursor as last drawn, so that a move alone is shown too.
     int cursor_state_[3] = {-1, -1, -1};
 };

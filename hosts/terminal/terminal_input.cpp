@@ -141,6 +141,17 @@ void emit_char(std::vector<TerminalEvent>& out, int codepoint, uint8_t mods)
         out.push_back(TerminalEvent::key_event({k.scan, static_cast<uint8_t>(k.mods | mods)}));
 }
 
+// A byte with the eighth bit set for Alt: Alt with the key of the lower seven.
+void emit_meta(std::vector<TerminalEvent>& out, unsigned char byte)
+{
+    emit_char(out, byte & 0x7F, KEYMOD_ALT);
+}
+
+bool is_continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 void emit_mouse(std::vector<TerminalEvent>& out, const std::vector<int>& params, bool released)
 {
     if (params.size() < 3)
@@ -183,19 +194,19 @@ void TerminalInput::feed(std::string_view bytes, std::vector<TerminalEvent>& out
 
 void TerminalInput::flush(std::vector<TerminalEvent>& out)
 {
-    // What is held back always starts with Esc or with a partial UTF-8
-    // character. The Esc was a key of its own; what followed it is parsed
-    // afresh, and a partial character is dropped.
+    // What is held back always starts with Esc or with what may start a
+    // UTF-8 character. The Esc was a key of its own; a byte that no
+    // character followed was Alt with a key from a terminal sending 8-bit
+    // meta. What followed either is parsed afresh.
     while (!pending_.empty()) {
-        std::string rest;
-        if (pending_[0] == ESC) {
+        auto first = static_cast<unsigned char>(pending_[0]);
+        if (first == ESC)
             emit_key(out, pc::SCAN_ESC, 0);
-            rest = pending_.substr(1);
-        }
+        else
+            emit_meta(out, first);
+        std::string rest = pending_.substr(1);
         pending_.clear();
         feed(rest, out);
-        if (!pending_.empty() && pending_[0] != ESC)
-            pending_.clear();
     }
 }
 
@@ -205,11 +216,27 @@ TerminalInput::Parse TerminalInput::parse_one(std::string_view s, size_t& used, 
     if (c == ESC)
         return parse_escape(s, used, out);
     if (c >= 0x80) {
-        // A UTF-8 character: no key of a US PC keyboard types it.
-        size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (s.size() < length)
-            return Parse::INCOMPLETE;
+        // Not the start of a UTF-8 character, or not followed by the rest
+        // of one: the byte is Alt with a key, from a terminal not in UTF-8.
+        size_t length = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        used = 1;
+        for (size_t i = 1; i < length; ++i) {
+            if (i >= s.size())
+                return Parse::INCOMPLETE;
+            if (!is_continuation(s[i]))
+                length = 0;
+        }
+        if (length == 0) {
+            emit_meta(out, c);
+            return Parse::DONE;
+        }
         used = length;
+        // A character from U+0080 to U+00FF is a byte with the eighth bit
+        // set, UTF-8 encoded: 8-bit meta in a UTF-8 terminal. Beyond them no
+        // key of a US PC keyboard types the character.
+        int codepoint = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[1]) & 0x3F);
+        if (length == 2 && codepoint <= 0xFF && eight_bit_meta_)
+            emit_meta(out, static_cast<unsigned char>(codepoint));
         return Parse::DONE;
     }
     emit_char(out, c, 0);
@@ -294,6 +321,11 @@ TerminalInput::Parse TerminalInput::parse_csi(std::string_view s, size_t start, 
     if (prefix == '<') {
         if ((final == 'M' || final == 'm') && !intermediates)
             emit_mouse(out, params, final == 'm');
+        return Parse::DONE;
+    }
+    // The answer to a private mode query: CSI ? mode ; state $ y.
+    if (prefix == '?' && final == 'y' && s.substr(params_end, i - params_end) == "$" && params.size() == 2) {
+        out.push_back(TerminalEvent::mode_event({params[0], params[1]}));
         return Parse::DONE;
     }
     if (prefix != 0 || intermediates)

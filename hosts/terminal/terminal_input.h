@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends in raw mode into key strokes and mouse
-// reports: plain and control characters, Alt as an Esc prefix, the cursor,
-// editing and function keys in their xterm, VT220 and Linux-console forms
-// with modifier parameters, and SGR (1006) mouse reports.
+// reports: plain and control characters, Alt as an Esc prefix or as the
+// eighth bit (8-bit meta), the cursor, editing and function keys in their
+// xterm, VT220 and Linux-console forms with modifier parameters, SGR (1006)
+// mouse reports, and the terminal's answers about its modes.
 #pragma once
 
 #include <string>
@@ -26,14 +27,25 @@ struct MouseReport {
     bool operator==(const MouseReport&) const = default;
 };
 
+// The terminal's answer to a mode query (DECRQM): `state` 0 the mode is
+// unknown to it, 1 set, 2 reset, 3 always set, 4 always reset.
+struct ModeReport {
+    int mode = 0;
+    int state = 0;
+
+    bool operator==(const ModeReport&) const = default;
+};
+
 struct TerminalEvent {
-    enum class Kind { KEY, MOUSE };
+    enum class Kind { KEY, MOUSE, MODE };
     Kind kind = Kind::KEY;
     KeyPress key;
     MouseReport mouse;
+    ModeReport mode;
 
-    static TerminalEvent key_event(KeyPress k) { return {Kind::KEY, k, {}}; }
-    static TerminalEvent mouse_event(MouseReport m) { return {Kind::MOUSE, {}, m}; }
+    static TerminalEvent key_event(KeyPress k) { return {Kind::KEY, k, {}, {}}; }
+    static TerminalEvent mouse_event(MouseReport m) { return {Kind::MOUSE, {}, m, {}}; }
+    static TerminalEvent mode_event(ModeReport r) { return {Kind::MODE, {}, {}, r}; }
 };
 
 class TerminalInput {
@@ -48,6 +60,12 @@ public:
 
     bool has_pending() const { return !pending_.empty(); }
 
+    // Whether the characters U+0080-U+00FF are Alt with a key (the eighth
+    // bit set, as xterm sends Alt by default, then UTF-8 encoded) rather
+    // than text. Bytes that are not UTF-8 at all always are. A terminal
+    // known to send Alt as an Esc prefix needs this off.
+    void set_eight_bit_meta(bool on) { eight_bit_meta_ = on; }
+
 private:
     enum class Parse { DONE, INCOMPLETE };
 
@@ -58,6 +76,7 @@ private:
     Parse parse_ss3(std::string_view s, size_t start, uint8_t alt, size_t& used, std::vector<TerminalEvent>& out);
 
     std::string pending_;
+    bool eight_bit_meta_ = true;
 };
 
 } // namespace hosts

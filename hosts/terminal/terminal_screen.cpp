@@ -19,6 +19,9 @@ constexpr uint32_t NOTICE_BG = 0xAAAAAA;
 constexpr uint32_t OUTSIDE_BG = 0x000000;
 constexpr uint32_t MONO_NORMAL = 0xAAAAAA;
 constexpr uint32_t MONO_BRIGHT = 0xFFFFFF;
+// The text cursor is kept this many cells inside the part shown, where the
+// screen allows, so that what it types next is in view too.
+constexpr int CURSOR_MARGIN = 2;
 
 // A monochrome attribute: reverse video, invisible, or normal and bright
 // (underline shows as normal text).
@@ -43,7 +46,7 @@ std::string TerminalScreen::size_notice(int screen_columns, int screen_rows, int
 {
     return " Showing " + std::to_string(std::min(columns, screen_columns)) + "x" + std::to_string(shown_rows) +
            " of the " + std::to_string(screen_columns) + "x" + std::to_string(screen_rows) +
-           " screen: enlarge the terminal ";
+           " screen, following the mouse and the cursor ";
 }
 
 void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::string& out)
@@ -61,8 +64,29 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
     if (canvas_.columns() != columns || canvas_.rows() != rows)
         canvas_.resize(columns, rows);
     bool too_small = columns < cells.columns || rows < cells.rows;
-    int shown_rows = std::min(cells.rows, too_small ? rows - 1 : rows);
+    bool notice = too_small && notice_;
+    int shown_rows = std::max(std::min(cells.rows, notice ? rows - 1 : rows), 0);
     int shown_columns = std::min(cells.columns, columns);
+    cropped_ = too_small;
+    shown_columns_ = shown_columns;
+    shown_rows_ = shown_rows;
+
+    // In graphics modes the program draws its own cursor into the picture,
+    // where the reader finds it; in text modes the CRT controller shows it.
+    pc::VideoBios& video = machine.video();
+    int cursor_column = video.cursor_column();
+    int cursor_row = video.cursor_row();
+    bool visible = video.cursor_visible();
+    if (!display.is_text()) {
+        cursor_column = cells.cursor_col;
+        cursor_row = cells.cursor_row;
+        visible = cursor_column >= 0;
+    }
+    if (visible && (cursor_column != cursor_column_ || cursor_row != cursor_row_))
+        keep_in_view(cursor_column, cursor_row);
+    cursor_column_ = visible ? cursor_column : -1;
+    cursor_row_ = visible ? cursor_row : -1;
+    clamp_view();
     bool mono = display.kind == pc::DisplayKind::MONO_TEXT;
     bool blink = display.is_text() && (vga.attr(pc::ATTR_MODE_CONTROL) & pc::ATTR_MODE_BLINK);
 
@@ -70,9 +94,9 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
         for (int column = 0; column < columns; ++column) {
             TermCell cell{U' ', 0xAAAAAA, OUTSIDE_BG};
             if (row < shown_rows && column < shown_columns) {
-                const pc::ScreenCell& sc = cells.at(column, row);
+                const pc::ScreenCell& sc = cells.at(column + left_, row + top_);
                 if (sc.graphics) {
-                    cell = graphics_cell(machine, column, row);
+                    cell = graphics_cell(machine, column + left_, row + top_);
                 } else {
                     cell.codepoint = cp437_code_point(sc.ch);
                     if (mono) {
@@ -87,7 +111,7 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
             canvas_.set(column, row, cell);
         }
     }
-    if (too_small && rows > 0) {
+    if (notice && rows > 0) {
         std::string notice = size_notice(cells.columns, cells.rows, columns, std::max(shown_rows, 0));
         for (int column = 0; column < columns; ++column) {
             char32_t cp = column < int(notice.size()) ? char32_t(notice[size_t(column)]) : U' ';
@@ -96,19 +120,49 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
     }
     canvas_.render(out);
 
-    // In graphics modes the program draws its own cursor into the picture,
-    // where the reader finds it; in text modes the CRT controller shows it.
-    pc::VideoBios& video = machine.video();
-    int cursor_column = video.cursor_column();
-    int cursor_row = video.cursor_row();
-    bool visible = video.cursor_visible();
-    if (!display.is_text()) {
-        cursor_column = cells.cursor_col;
-        cursor_row = cells.cursor_row;
-        visible = cursor_column >= 0;
-    }
-    visible = visible && cursor_column < shown_columns && cursor_row < shown_rows;
+    cursor_column -= left_;
+    cursor_row -= top_;
+    visible = visible && cursor_column >= 0 && cursor_row >= 0 && cursor_column < shown_columns
+        && cursor_row < shown_rows;
     canvas_.place_cursor(out, cursor_column, cursor_row, visible);
+}
+
+void TerminalScreen::clamp_view()
+{
+    left_ = std::clamp(left_, 0, std::max(screen_columns_ - shown_columns_, 0));
+    top_ = std::clamp(top_, 0, std::max(screen_rows_ - shown_rows_, 0));
+}
+
+void TerminalScreen::keep_in_view(int column, int row)
+{
+    int margin_x = std::min(CURSOR_MARGIN, std::max(shown_columns_ / 4, 0));
+    int margin_y = std::min(CURSOR_MARGIN, std::max(shown_rows_ / 4, 0));
+    if (column < left_)
+        left_ = column - margin_x;
+    else if (column >= left_ + shown_columns_)
+        left_ = column - shown_columns_ + 1 + margin_x;
+    if (row < top_)
+        top_ = row - margin_y;
+    else if (row >= top_ + shown_rows_)
+        top_ = row - shown_rows_ + 1 + margin_y;
+}
+
+bool TerminalScreen::follow_pointer(int column, int row)
+{
+    int left = left_;
+    int top = top_;
+    int step_x = std::max(shown_columns_ / 4, 1);
+    int step_y = std::max(shown_rows_ / 4, 1);
+    if (column <= 0)
+        left_ -= step_x;
+    else if (column >= shown_columns_ - 1)
+        left_ += step_x;
+    if (row <= 0)
+        top_ -= step_y;
+    else if (row >= shown_rows_ - 1)
+        top_ += step_y;
+    clamp_view();
+    return left_ != left || top_ != top;
 }
 
 TermCell TerminalScreen::graphics_cell(pc::Machine& machine, int column, int row)
@@ -120,14 +174,14 @@ TermCell TerminalScreen::graphics_cell(pc::Machine& machine, int column, int row
     for (int y = 0; y < cell_height_; ++y)
         for (int x = 0; x < cell_width_; ++x)
             block_[size_t(y * cell_width_ + x)] = vga.pixel(x0 + x, y0 + y);
-    BlockGlyph g = block_glyph(block_.data(), cell_width_, cell_height_, cell_width_, palette_);
+    BlockGlyph g = block_glyph(block_.data(), cell_width_, cell_height_, cell_width_, palette_, blocks_);
     return {g.codepoint, palette_[g.fg & 0x0F], palette_[g.bg & 0x0F]};
 }
 
 void TerminalScreen::cell_centre(int column, int row, int& x, int& y) const
 {
-    column = std::clamp(column, 0, screen_columns_ - 1);
-    row = std::clamp(row, 0, screen_rows_ - 1);
+    column = std::clamp(column + left_, 0, screen_columns_ - 1);
+    row = std::clamp(row + top_, 0, screen_rows_ - 1);
     x = column * cell_width_ + cell_width_ / 2;
     y = row * cell_height_ + cell_height_ / 2;
 }

@@ -1,6 +1,8 @@
 // The user's terminal while the program owns it: raw input, the alternate
-// screen, SGR mouse reporting, no line wrap. Everything is put back as it
-// was on leaving, on SIGINT, SIGTERM and SIGHUP, at exit and on a crash.
+// screen, SGR mouse reporting, Alt as an Esc prefix, no line wrap.
+// Everything is put back as it was on leaving, at exit, on every signal
+// whose default ends the process (a crash included) and while the program
+// is suspended (SIGTSTP); SIGCONT takes it again.
 #pragma once
 
 #include <string>
@@ -19,7 +21,9 @@ public:
     static bool is_available();
 
     // Takes the terminal over; false when it is not a terminal. Entering
-    // again after `leave` (around a host program) takes it back.
+    // again after `leave` (around a host program) takes it back. The first
+    // time it also asks whether Alt was an Esc prefix before: the answer
+    // comes as input, for `mode_reported`.
     bool enter();
     // Gives it back as it was found. Safe to call when not entered.
     void leave();
@@ -30,10 +34,18 @@ public:
     void reclaim();
     bool is_active() const { return active_; }
 
+    // The terminal's answer to a mode query (a ModeReport from the input).
+    void mode_reported(int mode, int state);
+    // Pointer moves with no button held reported too, or not.
+    void report_every_move(bool on);
+
     // The terminal's size in cells (80 × 24 when it will not say).
     void size(int& columns, int& rows) const;
     // Whether the size changed since the last call.
     bool take_resize();
+    // Whether the terminal's contents were lost since the last call (the
+    // program was suspended and continued): everything must be drawn again.
+    bool take_redraw();
 
     // Waits up to `timeout_ms` for input and appends what came. False when
     // the terminal has gone (hang-up or end of input).
@@ -41,8 +53,6 @@ public:
     void write(std::string_view bytes);
 
 private:
-    bool set_raw_mode();
-
     bool active_ = false;
 };
 

@@ -15,13 +15,22 @@ constexpr uint32_t PALETTE[16] = {
 
 // An 8 × 14 cell drawn from a picture of characters: '.' is colour 1 (the
 // background), '#' colour 14, '+' colour 15 (near yellow), '-' colour 8.
-BlockGlyph glyph_of(const std::vector<std::string>& rows)
+BlockGlyph glyph_of(const std::vector<std::string>& rows, BlockSet set = BlockSet::SEXTANTS)
 {
     std::vector<uint8_t> pixels;
     for (const std::string& r : rows)
         for (char c : r)
             pixels.push_back(c == '#' ? 14 : c == '+' ? 15 : c == '-' ? 8 : 1);
-    return block_glyph(pixels.data(), int(rows[0].size()), int(rows.size()), int(rows[0].size()), PALETTE);
+    return block_glyph(pixels.data(), int(rows[0].size()), int(rows.size()), int(rows[0].size()), PALETTE, set);
+}
+
+// An 8 × 14 cell in thirds of 5, 5 and 4 rows, as the sextants cut it.
+std::vector<std::string> thirds(const char* top, const char* middle, const char* bottom)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < 14; ++i)
+        rows.push_back(i < 5 ? top : i < 10 ? middle : bottom);
+    return rows;
 }
 
 std::vector<std::string> cell(const char* top, const char* bottom)
@@ -77,7 +86,8 @@ TEST(BlockGlyph, ThinLinesStayVisible)
     // A one-pixel line across the top half and one down the left half.
     std::vector<std::string> across(14, "........");
     across[3] = "########";
-    EXPECT_EQ(glyph_of(across).codepoint, U'\u2580');
+    EXPECT_EQ(glyph_of(across).codepoint, U'\U0001FB02') << "the top third";
+    EXPECT_EQ(glyph_of(across, BlockSet::QUADRANTS).codepoint, U'\u2580');
     std::vector<std::string> down(14, "........");
     for (auto& r : down)
         r[1] = '#';
@@ -87,6 +97,37 @@ TEST(BlockGlyph, ThinLinesStayVisible)
     for (int y = 0; y < 14; ++y)
         diagonal[size_t(y)][size_t(y * 8 / 14)] = '#';
     EXPECT_EQ(glyph_of(diagonal).codepoint, U'\u259A');
+}
+
+TEST(BlockGlyph, ShapesInThreeRowsBecomeSextants)
+{
+    struct Case {
+        const char* top;
+        const char* middle;
+        const char* bottom;
+        char32_t sextant;   // with the sextants
+        char32_t quadrant;  // with block elements only
+    };
+    const Case cases[] = {
+        {"########", "........", "........", U'\U0001FB02', U'\u2580'},
+        {"........", "########", "........", U'\U0001FB0B', U'\u2588'},  // across both halves: shown whole
+        {"........", "........", "########", U'\U0001FB2D', U'\u2584'},
+        {"####....", "####....", "........", U'\U0001FB04', U'\u2598'},
+        {"....####", "####....", "####....", U'\U0001FB14', U'\u259E'},
+        {"####....", "........", "########", U'\U0001FB2E', U'\u2599'},
+        // What quadrants show exactly stays a block element.
+        {"####....", "####....", "####....", U'\u258C', U'\u258C'},
+        {"....####", "....####", "....####", U'\u2590', U'\u2590'},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> cell = thirds(c.top, c.middle, c.bottom);
+        EXPECT_EQ(glyph_of(cell).codepoint, c.sextant) << c.top << " / " << c.middle << " / " << c.bottom;
+        EXPECT_EQ(glyph_of(cell, BlockSet::QUADRANTS).codepoint, c.quadrant)
+            << c.top << " / " << c.middle << " / " << c.bottom;
+    }
+    EXPECT_EQ(block_set_for("linux"), BlockSet::QUADRANTS);
+    EXPECT_EQ(block_set_for("xterm-256color"), BlockSet::SEXTANTS);
+    EXPECT_EQ(block_set_for("tmux-256color"), BlockSet::SEXTANTS);
 }
 
 TEST(BlockGlyph, EvenMixturesBecomeShades)

@@ -102,6 +102,57 @@ TEST(TerminalCanvas, SixteenColoursMapPcOrderToSgrOrder)
     }
 }
 
+TEST(TerminalCanvas, ColourDepthFollowsWhatTheTerminalSaysItIs)
+{
+    struct Case {
+        const char* term;
+        const char* colorterm;
+        ColourDepth expected;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "truecolor", ColourDepth::TRUECOLOUR},
+        {"xterm-256color", "24bit", ColourDepth::TRUECOLOUR},
+        {"xterm", "truecolor", ColourDepth::TRUECOLOUR},
+        {"xterm-direct", "", ColourDepth::TRUECOLOUR},
+        {"xterm-256color", "", ColourDepth::PALETTE256},
+        {"tmux-256color", "", ColourDepth::PALETTE256},
+        {"screen-256color", "", ColourDepth::PALETTE256},
+        {"rxvt-unicode-256color", "", ColourDepth::PALETTE256},
+        {"xterm", "", ColourDepth::ANSI16},
+        {"screen", "", ColourDepth::ANSI16},
+        {"linux", "", ColourDepth::ANSI16},
+        {"xterm-256color", "yes", ColourDepth::PALETTE256},  // only the two known words mean 24-bit
+        {"", "", ColourDepth::ANSI16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colour_depth_for(c.term, c.colorterm), c.expected) << c.term << " / " << c.colorterm;
+}
+
+TEST(TerminalCanvas, The256ColourPaletteKeepsEveryPcColourApart)
+{
+    // Cube and grey entries only: 0-15 follow the terminal's theme, where
+    // light grey and white come out alike.
+    struct Case {
+        uint32_t rgb;
+        int expected;
+    };
+    const Case cases[] = {
+        {0x000000, 16},  {0x0000AA, 19},  {0x00AA00, 34},  {0x00AAAA, 37},
+        {0xAA0000, 124}, {0xAA00AA, 127}, {0xAA5500, 130}, {0xAAAAAA, 248},
+        {0x555555, 240}, {0x5555FF, 63},  {0x55FF55, 83},  {0x55FFFF, 87},
+        {0xFF5555, 203}, {0xFF55FF, 207}, {0xFFFF55, 227}, {0xFFFFFF, 231},
+        {0x808080, 244}, {0x0A0A0A, 232}, {0xEEEEEE, 255}, {0x123456, 23},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearest_palette_colour(c.rgb), c.expected) << std::hex << c.rgb;
+
+    TerminalCanvas canvas(ColourDepth::PALETTE256);
+    canvas.resize(2, 1);
+    canvas.set(0, 0, {U'T', WHITE, LIGHT_GRAY});
+    canvas.set(1, 0, {U'i', 0xA8A8A8, LIGHT_GRAY});  // another grey that is sent the same: no SGR
+    EXPECT_EQ(first_render(canvas), "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;5;231;48;5;248mT\x1b[38;5;248mi");
+}
+
 TEST(TerminalCanvas, LastColumnForgetsTheCursorAndResizeRedraws)
 {
     TerminalCanvas canvas(ColourDepth::ANSI16);

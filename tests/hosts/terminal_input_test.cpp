@@ -158,7 +158,7 @@ TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
 {
     // Unknown sequences, query answers, focus reports, UTF-8 text no PC key
     // types, a sequence cut short by a control byte, and runaway parameters.
-    std::string noise = "\x1b[?1;2c" "\x1b[I" "\xc3\xa9" "\x1b[99~" "\x1b[12" "\x03";
+    std::string noise = "\x1b[?1;2c" "\x1b[I" "\xe2\x82\xac" "\x1b[99~" "\x1b[12" "\x03";
     std::vector<KeyPress> got = keys(noise + "k");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], (KeyPress{pc::SCAN_C, C}));
@@ -168,6 +168,59 @@ TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
     got = keys(runaway + "~j");
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), (KeyPress{pc::SCAN_J, 0}));
+}
+
+TEST(TerminalInput, EightBitMetaIsAltWithTheKeyOfTheLowSevenBits)
+{
+    // Alt in xterm's default mode sets the eighth bit: UTF-8 encoded in a
+    // UTF-8 terminal (U+0080-U+00FF), raw bytes in any other. Either way
+    // what follows is read on its own.
+    struct Case {
+        std::string bytes;
+        std::vector<KeyPress> expected;
+    };
+    const Case cases[] = {
+        {"\xC3\xB8", {{pc::SCAN_X, A}}},                                   // 0x80 | 'x'
+        {"\xC3\x98", {{pc::SCAN_X, static_cast<uint8_t>(A | S)}}},         // 0x80 | 'X'
+        {"\xC2\xB1", {{pc::SCAN_1, A}}},                                   // 0x80 | '1'
+        {"\xC2\x81", {{pc::SCAN_A, static_cast<uint8_t>(A | C)}}},         // 0x80 | Ctrl+A
+        {"\xC2\x8D", {{pc::SCAN_ENTER, A}}},
+        {"\xC3\xBF", {{pc::SCAN_BACKSPACE, A}}},                           // 0x80 | DEL
+        {"\xC3\xA6q", {{pc::SCAN_F, A}, {pc::SCAN_Q, 0}}},
+        {"\xF8q", {{pc::SCAN_X, A}, {pc::SCAN_Q, 0}}},                      // raw: no UTF-8 starts with F8
+        {"\xE1" "b", {{pc::SCAN_A, A}, {pc::SCAN_B, 0}}},                   // raw: a lead byte broken off
+        {"\xB8", {{pc::SCAN_8, A}}},                                        // raw: a lone continuation byte
+        {"\xE9", {{pc::SCAN_I, A}}},                                        // raw, last: found on the timeout
+        {"\x1b\xE9", {{pc::SCAN_ESC, 0}, {pc::SCAN_I, A}}},
+        {"\xE2\x82\xAC" "z", {{pc::SCAN_Z, 0}}},                            // beyond U+00FF: text no key types
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyPress> got = keys(c.bytes);
+        EXPECT_EQ(got, c.expected) << "for " << testing::PrintToString(c.bytes);
+    }
+
+    // A terminal that sends Alt as an Esc prefix makes those characters text.
+    TerminalInput input;
+    input.set_eight_bit_meta(false);
+    std::vector<TerminalEvent> out;
+    input.feed("\xC3\xB8\xF8" "a", out);
+    input.flush(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].key, (KeyPress{pc::SCAN_X, A})) << "raw bytes are still meta";
+    EXPECT_EQ(out[1].key, (KeyPress{pc::SCAN_A, 0}));
+}
+
+TEST(TerminalInput, ModeAnswersAreReportedNotTyped)
+{
+    std::vector<TerminalEvent> got = parse("\x1b[?1036;2$y" "k" "\x1b[?1036;0$y" "\x1b[?2004;1$y");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].kind, TerminalEvent::Kind::MODE);
+    EXPECT_EQ(got[0].mode, (ModeReport{1036, 2}));
+    EXPECT_EQ(got[1].key, (KeyPress{pc::SCAN_K, 0}));
+    EXPECT_EQ(got[2].mode, (ModeReport{1036, 0}));
+    EXPECT_EQ(got[3].mode, (ModeReport{2004, 1}));
+    // An ANSI (not private) mode answer, or one without its '$', is noise.
+    EXPECT_TRUE(parse("\x1b[4;1$y\x1b[?1036;1y").empty());
 }
 
 TEST(TerminalInput, SgrMouseReportsPressDragAndRelease)

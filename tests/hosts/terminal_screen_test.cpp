@@ -159,6 +159,62 @@ TEST_F(TerminalScreenTest, SmallTerminalShowsWhatFitsAndSaysSo)
     EXPECT_EQ(out.find("Showing"), std::string::npos);
 }
 
+TEST_F(TerminalScreenTest, ASmallTerminalFollowsTheCursorAndThePointer)
+{
+    set_mode(0x03);
+    put_text_cell(0xB8000, 70, 20, 'C', 0x07);
+    put_text_cell(0xB8000, 23, 13, 'p', 0x07);
+    screen.show_notice(false);
+    set_cursor(70, 20);
+    TerminalModel term(40, 10);
+    term.apply(draw(40, 10));
+    // The cursor comes into view two cells from the edges.
+    EXPECT_TRUE(screen.is_cropped());
+    EXPECT_EQ(screen.left(), 33);
+    EXPECT_EQ(screen.top(), 13);
+    EXPECT_EQ(term.line(7)[37], U'C');
+    EXPECT_TRUE(term.cursor_shown);
+    EXPECT_EQ(term.col, 37);
+    EXPECT_EQ(term.row, 7);
+
+    // The pointer against the left edge moves the view a quarter of its width.
+    EXPECT_FALSE(screen.follow_pointer(20, 5)) << "not at an edge";
+    EXPECT_TRUE(screen.follow_pointer(0, 5));
+    EXPECT_EQ(screen.left(), 23);
+    EXPECT_EQ(screen.top(), 13);
+    term.apply(draw(40, 10));
+    EXPECT_EQ(term.line(0)[0], U'p');
+    EXPECT_FALSE(term.cursor_shown) << "the cursor is out of view now, and stays where it was";
+    EXPECT_EQ(screen.left(), 23) << "a cursor that did not move pulls nothing";
+    int x = 0;
+    int y = 0;
+    screen.cell_centre(0, 0, x, y);
+    EXPECT_EQ(x, 23 * 8 + 4);
+    EXPECT_EQ(y, 13 * 16 + 8);
+
+    // To the bottom right corner and no further; then back to the top left.
+    EXPECT_TRUE(screen.follow_pointer(39, 9));
+    EXPECT_EQ(screen.left(), 33);
+    EXPECT_EQ(screen.top(), 15);
+    EXPECT_TRUE(screen.follow_pointer(39, 9));
+    EXPECT_EQ(screen.left(), 40);
+    EXPECT_FALSE(screen.follow_pointer(39, 9));
+    set_cursor(1, 0);
+    draw(40, 10);
+    EXPECT_EQ(screen.left(), 0);
+    EXPECT_EQ(screen.top(), 0);
+
+    // The notice takes the last line while it is shown.
+    screen.show_notice(true);
+    TerminalModel noticed(40, 10);
+    noticed.apply(draw(40, 10));
+    EXPECT_EQ(noticed.line(9).substr(0, 9), U" Showing ");
+    // A terminal as large as the screen shows it all, from the top left.
+    draw(80, 25);
+    EXPECT_FALSE(screen.is_cropped());
+    EXPECT_EQ(screen.left(), 0);
+}
+
 TEST_F(TerminalScreenTest, GraphicsCellsBecomeBlocksAndMouseCellsMapToPixels)
 {
     set_mode(0x12);

@@ -185,19 +185,27 @@ TEST_F(ScreenReaderTest, SeesThroughTheXorCursor)
             {'W', 0x0F, height - 2, height - 1},  // white on black: the XOR swaps the two colours
             {'k', 0x4E, height - 3, height - 1},
         };
-        int col = 10;
         for (const auto& c : cases) {
-            paint(col, 5, c.ch, c.attr);
-            xor_cursor(col, 5, c.first, c.last);
-            ++col;
+            set_mode(mode);
+            paint(10, 5, c.ch, c.attr);
+            xor_cursor(10, 5, c.first, c.last);
+            pc::ScreenCells screen = pc::read_screen(machine);
+            EXPECT_EQ(screen.at(10, 5), (pc::ScreenCell{c.ch, c.attr, false}))
+                << "mode " << int(mode) << " char " << c.ch;
+            EXPECT_EQ(screen.cursor_col, 10);
+            EXPECT_EQ(screen.cursor_row, 5);
+        }
+        // A screen has one cursor: lines in a colour and its inverse in
+        // several cells (strokes of yellow on blue) are a drawing.
+        set_mode(mode);
+        for (int col = 10; col < 13; ++col) {
+            paint(col, 5, ' ', 0x10);
+            xor_cursor(col, 5, 1, 2);
         }
         pc::ScreenCells screen = pc::read_screen(machine);
-        col = 10;
-        for (const auto& c : cases) {
-            EXPECT_EQ(screen.at(col, 5), (pc::ScreenCell{c.ch, c.attr, false}))
-                << "mode " << int(mode) << " char " << c.ch;
-            ++col;
-        }
+        EXPECT_EQ(screen.cursor_col, -1) << "mode " << int(mode);
+        for (int col = 10; col < 13; ++col)
+            EXPECT_TRUE(screen.at(col, 5).graphics) << "mode " << int(mode) << " column " << col;
     }
 }
 
