@@ -17,6 +17,7 @@
 #include "demo/desktop_file.h"
 #include "demo/file_window.h"
 #include "demo/help_file_name.h"
+#include "demo/mouse_dialog.h"
 #include "demo/puzzle_window.h"
 #include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
@@ -153,6 +154,9 @@ void DemoApp::handle_event(Event& event)
     case CMD_COLORS:
         edit_colors();
         break;
+    case CMD_MOUSE_OPTIONS:
+        edit_mouse_options();
+        break;
     case CMD_DOS_SHELL:
         run_command_shell();
         break;
@@ -165,8 +169,7 @@ void DemoApp::handle_event(Event& event)
     case CMD_RETRIEVE_DESKTOP:
         retrieve_desktop();
         break;
-    // The directory dialog, the other accessories and the mouse dialog
-    // are wired in as each of them arrives.
+    // The directory dialog is wired in when it arrives.
     default:
         return;
     }

@@ -160,13 +160,11 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
 
 TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
 {
-    for (uint16_t command : {CMD_CHANGE_DIR, CMD_MOUSE_OPTIONS}) {
-        Event e;
-        e.what = EVT_COMMAND;
-        e.message.command = command;
-        app_->handle_event(e);
-        EXPECT_EQ(e.what, EVT_COMMAND) << command;
-    }
+    Event e;
+    e.what = EVT_COMMAND;
+    e.message.command = CMD_CHANGE_DIR;
+    app_->handle_event(e);
+    EXPECT_EQ(e.what, EVT_COMMAND);
 }
 
 TEST_F(DemoAppTest, TheAccessoriesOpenOnTopOfTheDesktop)
