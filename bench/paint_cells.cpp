@@ -1,11 +1,15 @@
-// Painting a full 80 x 30 screen of cells in mode 0x12, per cell and as a
-// ratio to the floor: the same pixels written with plain byte stores into
-// each of the four planes, with no glyphs, latches or bit masks.
+// Painting a full 80 x 30 screen of cells in mode 0x12 through `paint_cells`,
+// which programs the graphics controller and stores into video memory as
+// the driver does, against the floor: a plain C++ loop that stores the same
+// glyph rows in the same colours into four separate byte arrays, with no
+// ports, no emulated memory and no driver.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <array>
 #include <memory>
+#include <vector>
 
+#include "bench/against_floor.h"
 #include "core/draw_buffer.h"
 #include "core/screen.h"
 #include "graphics/cell_painter.h"
@@ -17,8 +21,8 @@ namespace {
 
 constexpr int COLUMNS = 80;
 constexpr int ROWS = 30;
-constexpr uint16_t SEQ_INDEX_PORT = 0x3C4;
-constexpr uint8_t SEQ_MAP_MASK = 2;
+constexpr int GLYPH_ROWS = 16;
+constexpr size_t PLANE_BYTES = 0x10000;
 
 std::unique_ptr<pc::Machine> vga_machine()
 {
@@ -35,68 +39,67 @@ std::unique_ptr<pc::Machine> vga_machine()
     return machine;
 }
 
-corvane::DrawBuffer screen_row(int row)
+// Every character and every attribute but the ownership one, in turn.
+std::vector<corvane::DrawBuffer> screen_rows()
 {
-    corvane::DrawBuffer cells{};
-    for (int column = 0; column < COLUMNS; ++column)
-        cells[static_cast<size_t>(column)] =
-            corvane::make_cell(static_cast<uint8_t>(' ' + (row * COLUMNS + column) % 95),
-                               static_cast<uint8_t>((row + column) % 0xFE));
-    return cells;
-}
-
-void paint_screen(const corvane::DrawBuffer* rows)
-{
+    std::vector<corvane::DrawBuffer> rows(ROWS);
     for (int row = 0; row < ROWS; ++row)
-        corvane::paint_cells(rows[row].data(), COLUMNS, static_cast<uint16_t>(row * 160));
+        for (int column = 0; column < COLUMNS; ++column)
+            rows[size_t(row)][size_t(column)] =
+                corvane::make_cell(static_cast<uint8_t>((row * COLUMNS + column) * 7),
+                                   static_cast<uint8_t>((row * COLUMNS + column) % 0xFF));
+    return rows;
 }
 
-// Every byte of the 640 x 480 picture stored once into each plane.
-void store_planes()
-{
-    for (uint8_t plane = 0; plane < 4; ++plane) {
-        pc::out16(SEQ_INDEX_PORT, static_cast<uint16_t>(SEQ_MAP_MASK | ((1u << plane) << 8)));
-        for (uint32_t at = 0; at < 80u * 480u; ++at)
-            pc::poke8(0xA0000 + at, static_cast<uint8_t>(at));
+// The floor's own copy of the glyphs and its four planes.
+struct PlainPlanes {
+    std::array<uint8_t, 256 * GLYPH_ROWS> font{};
+    std::array<std::vector<uint8_t>, 4> planes;
+
+    PlainPlanes()
+    {
+        for (size_t i = 0; i < font.size(); ++i)
+            font[i] = corvane::font_table[i];
+        for (auto& p : planes)
+            p.assign(PLANE_BYTES, 0);
     }
-    pc::out16(SEQ_INDEX_PORT, static_cast<uint16_t>(SEQ_MAP_MASK | (0x0F << 8)));
-}
 
-double seconds_per_call(void (*work)(const corvane::DrawBuffer*), const corvane::DrawBuffer* rows, int calls)
-{
-    auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i)
-        work(rows);
-    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-    return spent.count() / calls;
-}
+    void paint(const std::vector<corvane::DrawBuffer>& rows)
+    {
+        for (int row = 0; row < ROWS; ++row) {
+            for (int column = 0; column < COLUMNS; ++column) {
+                uint16_t cell = rows[size_t(row)][size_t(column)];
+                const uint8_t* glyph = &font[size_t(cell & 0xFF) * GLYPH_ROWS];
+                uint8_t attr = static_cast<uint8_t>(cell >> 8);
+                size_t at = size_t(row) * GLYPH_ROWS * COLUMNS + size_t(column);
+                for (int p = 0; p < 4; ++p) {
+                    uint8_t fg = (attr >> p) & 1 ? 0xFF : 0x00;
+                    uint8_t bg = (attr >> (p + 4)) & 1 ? 0xFF : 0x00;
+                    uint8_t* out = planes[size_t(p)].data() + at;
+                    for (int r = 0; r < GLYPH_ROWS; ++r)
+                        out[r * COLUMNS] = static_cast<uint8_t>((glyph[r] & fg) | (~glyph[r] & bg));
+                }
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+};
 
 void BM_PaintCellsFullScreen(benchmark::State& state)
 {
     auto machine = vga_machine();
-    corvane::DrawBuffer rows[ROWS];
-    for (int row = 0; row < ROWS; ++row)
-        rows[row] = screen_row(row);
-    for (auto _ : state)
-        paint_screen(rows);
-    state.SetItemsProcessed(state.iterations() * COLUMNS * ROWS);
-
-    double paint = seconds_per_call(paint_screen, rows, 20);
-    double floor = seconds_per_call([](const corvane::DrawBuffer*) { store_planes(); }, rows, 20);
-    state.counters["ns_per_cell"] = paint * 1e9 / (COLUMNS * ROWS);
-    state.counters["floor_ns_per_cell"] = floor * 1e9 / (COLUMNS * ROWS);
-    state.counters["ratio_to_floor"] = paint / floor;
-}
-BENCHMARK(BM_PaintCellsFullScreen)->Unit(benchmark::kMicrosecond);
-
-void BM_PlaneStoreFloor(benchmark::State& state)
-{
-    auto machine = vga_machine();
-    for (auto _ : state)
-        store_planes();
+    std::vector<corvane::DrawBuffer> rows = screen_rows();
+    PlainPlanes plain;
+    bench::run_against_floor(
+        state,
+        [&] {
+            for (int row = 0; row < ROWS; ++row)
+                corvane::paint_cells(rows[size_t(row)].data(), COLUMNS, static_cast<uint16_t>(row * 160));
+        },
+        [&] { plain.paint(rows); });
     state.SetItemsProcessed(state.iterations() * COLUMNS * ROWS);
 }
-BENCHMARK(BM_PlaneStoreFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintCellsFullScreen)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 

@@ -62,9 +62,8 @@ void BM_PresentPlanarFrame(benchmark::State& state)
     pc::Machine machine(bench_config());
     set_mode(0x12);
     std::mt19937 random(12345);
-    for (int p = 0; p < 4; ++p)
-        for (uint32_t i = 0; i < 80 * 480; ++i)
-            machine.vga().plane_for_bios(p)[i] = static_cast<uint8_t>(random());
+    for (uint32_t i = 0; i < 80 * 480; ++i)
+        machine.vga().planes_for_bios()[i] = static_cast<uint32_t>(random());
     std::vector<uint32_t> frame(FRAME_PIXELS);
     const double floor_ns = memcpy_floor_ns();
     auto start = std::chrono::steady_clock::now();

@@ -95,9 +95,8 @@ void BM_ReadNoiseScreen(benchmark::State& state)
     r.ax = 0x12;
     pc::int86(0x10, r);
     std::mt19937 random(99);
-    for (int p = 0; p < 4; ++p)
-        for (uint32_t i = 0; i < 80 * 480; ++i)
-            machine.vga().plane_for_bios(p)[i] = static_cast<uint8_t>(random());
+    for (uint32_t i = 0; i < 80 * 480; ++i)
+        machine.vga().planes_for_bios()[i] = static_cast<uint32_t>(random());
     read_screens(state, machine);
 }
 BENCHMARK(BM_ReadNoiseScreen)->Unit(benchmark::kMicrosecond);

@@ -23,7 +23,7 @@ constexpr int MAX_GLYPH_ROWS = 16;
 inline void write_glyph_rows(const uint8_t* glyph, uint16_t segment, uint16_t address, int rows,
                              uint16_t row_bytes)
 {
-    auto row = [&] {
+    auto row = [&]() __attribute__((always_inline)) {
         gc_write(GC_BIT_MASK, *glyph++);
         video_write(segment, address, 0xFF);
         address = static_cast<uint16_t>(address + row_bytes);

@@ -25,14 +25,17 @@ inline constexpr uint8_t GC_FUNCTION_REPLACE = 0x00;
 inline constexpr uint8_t GC_FUNCTION_XOR = 0x18;
 
 // One register write: index to 0x3CE and value to 0x3CF in a single OUT.
-inline void gc_write(uint8_t reg, uint8_t value)
+[[gnu::always_inline]] inline void gc_write(uint8_t reg, uint8_t value)
 {
     pc::out16(GC_INDEX_PORT, static_cast<uint16_t>(reg | (value << 8)));
 }
 
 // A byte of the four planes at `segment`:`offset`. Reading loads the latches.
-inline uint8_t video_read(uint16_t segment, uint16_t offset) { return pc::peek8(pc::linear(segment, offset)); }
-inline void video_write(uint16_t segment, uint16_t offset, uint8_t value)
+[[gnu::always_inline]] inline uint8_t video_read(uint16_t segment, uint16_t offset)
+{
+    return pc::peek8(pc::linear(segment, offset));
+}
+[[gnu::always_inline]] inline void video_write(uint16_t segment, uint16_t offset, uint8_t value)
 {
     pc::poke8(pc::linear(segment, offset), value);
 }

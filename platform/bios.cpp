@@ -61,21 +61,39 @@ void Bios::fill_data_area()
 
 void Bios::install_board_ports()
 {
-    machine_.set_port_handler(
-        PORT_PIC_COMMAND, [](uint16_t) -> uint8_t { return 0; }, [](uint16_t, uint8_t) {});
-    machine_.set_port_handler(
-        PORT_PIC_MASK, [this](uint16_t) { return board_.pic_mask; },
-        [this](uint16_t, uint8_t value) { board_.pic_mask = value; });
-    // Port 0x61: speaker gate and data in bits 0-1; bit 4 flips with every
-    // read, like the memory-refresh bit that delay loops watch.
-    machine_.set_port_handler(
-        PORT_SYSTEM_CONTROL,
-        [this](uint16_t) {
-            board_.refresh_toggle = !board_.refresh_toggle;
-            return static_cast<uint8_t>((board_.system_control & ~SYSTEM_CONTROL_REFRESH)
-                                        | (board_.refresh_toggle ? SYSTEM_CONTROL_REFRESH : 0));
-        },
-        [this](uint16_t, uint8_t value) { board_.system_control = value; });
+    machine_.set_port_handler<&Bios::board_port_in, &Bios::board_port_out>(PORT_PIC_COMMAND, this);
+    machine_.set_port_handler<&Bios::board_port_in, &Bios::board_port_out>(PORT_PIC_MASK, this);
+    machine_.set_port_handler<&Bios::board_port_in, &Bios::board_port_out>(PORT_SYSTEM_CONTROL, this);
+}
+
+uint8_t Bios::board_port_in(uint16_t port)
+{
+    switch (port) {
+    case PORT_PIC_MASK:
+        return board_.pic_mask;
+    case PORT_SYSTEM_CONTROL:
+        // Speaker gate and data in bits 0-1; bit 4 flips with every read,
+        // like the memory-refresh bit that delay loops watch.
+        board_.refresh_toggle = !board_.refresh_toggle;
+        return static_cast<uint8_t>((board_.system_control & ~SYSTEM_CONTROL_REFRESH) |
+                                    (board_.refresh_toggle ? SYSTEM_CONTROL_REFRESH : 0));
+    default: // the PIC's command port
+        return 0;
+    }
+}
+
+void Bios::board_port_out(uint16_t port, uint8_t value)
+{
+    switch (port) {
+    case PORT_PIC_MASK:
+        board_.pic_mask = value;
+        return;
+    case PORT_SYSTEM_CONTROL:
+        board_.system_control = value;
+        return;
+    default: // end of interrupt and the other PIC commands need no answer
+        return;
+    }
 }
 
 void Bios::int08(Regs&)

@@ -42,6 +42,8 @@ private:
 
     void fill_data_area();
     void install_board_ports();
+    uint8_t board_port_in(uint16_t port);
+    void board_port_out(uint16_t port, uint8_t value);
     void int08(Regs& regs);
     void int1a(Regs& regs);
 

@@ -48,8 +48,16 @@ public:
     DateTime date_time() const;
     const DateTime& power_on() const { return power_on_; }
 
-    // Virtual clock only: move time forward.
-    void advance_cycles(uint64_t n) { virtual_cycles_ += n; }
+    // Virtual clock only: move time forward. The machine's next interrupt
+    // point then looks at the timer: `interrupt_check` is the machine's count
+    // of interrupt points until its next look, which an advance brings to 1.
+    void advance_cycles(uint64_t n)
+    {
+        virtual_cycles_ += n;
+        if (interrupt_check_)
+            *interrupt_check_ = 1;
+    }
+    void set_interrupt_check(unsigned* interrupt_check) { interrupt_check_ = interrupt_check; }
     void advance_ticks(uint64_t n) { advance_cycles(n * PIT_CYCLES_PER_TICK); }
     void advance_ms(uint64_t ms) { advance_cycles(ms * PIT_HZ / 1000); }
 
@@ -58,6 +66,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     uint64_t virtual_cycles_ = 0;
     DateTime power_on_;
+    unsigned* interrupt_check_ = nullptr;
 };
 
 } // namespace pc

@@ -8,10 +8,8 @@ namespace pc {
 
 Keyboard::Keyboard(Machine& machine) : machine_(machine)
 {
-    machine_.set_port_handler(
-        PORT_KEYBOARD_DATA, [this](uint16_t port) { return read_port(port); }, [](uint16_t, uint8_t) {});
-    machine_.set_port_handler(
-        PORT_KEYBOARD_STATUS, [this](uint16_t port) { return read_port(port); }, [](uint16_t, uint8_t) {});
+    machine_.set_port_handler<&Keyboard::read_port, nullptr>(PORT_KEYBOARD_DATA, this);
+    machine_.set_port_handler<&Keyboard::read_port, nullptr>(PORT_KEYBOARD_STATUS, this);
 }
 
 Keyboard::~Keyboard() = default;

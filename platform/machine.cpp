@@ -16,12 +16,8 @@
 namespace pc {
 
 namespace {
-Machine* g_current = nullptr;
-constexpr uint16_t PORT_MASK = 0x3FF;
 constexpr uint8_t OPCODE_NOP = 0x90;
 constexpr uint8_t OPCODE_IRET = 0xCF;
-// How many interrupt points pass between looks at the host clock.
-constexpr unsigned SERVICE_CHECK_INTERVAL = 64;
 constexpr uint64_t SERVICE_PERIOD_CYCLES = PIT_HZ / 100;  // 10 ms
 }
 
@@ -34,9 +30,10 @@ Machine::Machine(const MachineConfig& config, Host* host)
     : config_(config), host_(host ? host : &null_host_), clock_(config.clock, config.date), image_(MEMORY_SIZE, 0),
       ports_(PORT_MASK + 1)
 {
-    assert(g_current == nullptr && "one machine at a time");
-    g_current = this;
+    assert(current_ == nullptr && "one machine at a time");
+    current_ = this;
     detail::set_current_image(image_.data(), nullptr);
+    clock_.set_interrupt_check(&points_until_check_);
     handlers_.reserve(64);
 
     bios_ = std::make_unique<Bios>(*this);
@@ -57,21 +54,11 @@ Machine::~Machine()
     keyboard_.reset();
     timer_.reset();
     bios_.reset();
-    if (g_current == this) {
-        g_current = nullptr;
+    clock_.set_interrupt_check(nullptr);
+    if (current_ == this) {
+        current_ = nullptr;
         detail::set_current_image(nullptr, nullptr);
     }
-}
-
-Machine& Machine::current()
-{
-    assert(g_current && "no machine is running");
-    return *g_current;
-}
-
-bool Machine::exists()
-{
-    return g_current != nullptr;
 }
 
 void Machine::set_host(Host* host)
@@ -79,7 +66,7 @@ void Machine::set_host(Host* host)
     host_ = host ? host : &null_host_;
 }
 
-void Machine::set_vga_window(MemoryWindow* window)
+void Machine::set_vga_window(VgaWindow* window)
 {
     vga_window_ = window;
     detail::set_current_image(image_.data(), window);
@@ -155,39 +142,22 @@ void Machine::int86(uint8_t n, Regs& regs)
     interrupt_point();
 }
 
-void Machine::set_port_handler(uint16_t port, PortIn in, PortOut out)
-{
-    ports_[port & PORT_MASK] = PortHandlers{std::move(in), std::move(out)};
-}
-
-uint8_t Machine::in8(uint16_t port)
-{
-    interrupt_point();
-    auto& h = ports_[port & PORT_MASK];
-    return h.in ? h.in(port & PORT_MASK) : 0xFF;
-}
-
-void Machine::out8(uint16_t port, uint8_t value)
-{
-    interrupt_point();
-    auto& h = ports_[port & PORT_MASK];
-    if (h.out)
-        h.out(port & PORT_MASK, value);
-}
-
 void Machine::raise_irq(std::function<void()> service)
 {
     pending_irqs_.push_back(std::move(service));
+    points_until_check_ = 1;
 }
 
-void Machine::interrupt_point()
+void Machine::check_interrupts()
 {
-    if (++service_countdown_ >= SERVICE_CHECK_INTERVAL) {
-        service_countdown_ = 0;
-        service_host();
-    }
-    if (!interrupts_enabled_ || delivering_)
+    points_until_check_ = INTERRUPT_CHECK_INTERVAL;
+    service_host();
+    if (!interrupts_enabled_ || delivering_) {
+        // Whatever is due waits for the flag; the first point after it is
+        // set looks again.
+        points_until_check_ = 1;
         return;
+    }
     timer_->catch_up();
     if (pending_irqs_.empty())
         return;
@@ -225,13 +195,15 @@ void Machine::idle()
     idle(idle_timeout_ms());
 }
 
+// Idling is rare beside other interrupt points, so it always looks at the
+// devices: a tick that fell due while the host waited is seen at once.
 void Machine::idle(int timeout_ms)
 {
-    interrupt_point();
+    check_interrupts();
     if (irq_pending() && interrupts_enabled_)
         return;
     host_->wait_for_input(*this, timeout_ms);
-    interrupt_point();
+    check_interrupts();
 }
 
 void Machine::power_off(int exit_code)

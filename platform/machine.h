@@ -3,6 +3,7 @@
 // current machine through the free functions of "platform/pc.h".
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,14 +29,6 @@ class Vga;
 class VideoBios;
 class Dos;
 
-// Memory that is not plain RAM: the VGA claims the graphics window.
-class MemoryWindow {
-public:
-    virtual ~MemoryWindow() = default;
-    virtual uint8_t read8(uint32_t addr) = 0;
-    virtual void write8(uint32_t addr, uint8_t value) = 0;
-};
-
 // Handler stubs live in the ROM segment: each registered routine gets a
 // 16-byte slot whose entry point holds an IRET, preceded by NOPs.
 inline constexpr uint16_t ROM_SEGMENT = 0xF000;
@@ -46,19 +39,28 @@ inline constexpr int MAX_HANDLERS = 1024;
 
 inline constexpr int IDLE_VIRTUAL_MS = 10;
 
+// How many interrupt points pass between looks at the timer and the host
+// when no device has asked for one sooner.
+inline constexpr unsigned INTERRUPT_CHECK_INTERVAL = 64;
+
 class Machine {
 public:
     using Handler = std::function<void(Regs&)>;
-    using PortIn = std::function<uint8_t(uint16_t port)>;
-    using PortOut = std::function<void(uint16_t port, uint8_t value)>;
+    // A port's handlers: plain functions given the device that claimed it.
+    using PortIn = uint8_t (*)(void* device, uint16_t port);
+    using PortOut = void (*)(void* device, uint16_t port, uint8_t value);
 
     explicit Machine(const MachineConfig& config = {}, Host* host = nullptr);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    static Machine& current();
-    static bool exists();
+    static Machine& current()
+    {
+        assert(current_ && "no machine is running");
+        return *current_;
+    }
+    static bool exists() { return current_ != nullptr; }
 
     const MachineConfig& config() const { return config_; }
     Host& host() { return *host_; }
@@ -67,8 +69,11 @@ public:
 
     // Memory image.
     uint8_t* image() { return image_.data(); }
-    void set_vga_window(MemoryWindow* window);
-    MemoryWindow* vga_window() const { return vga_window_; }
+    // The EGA/VGA claims the graphics window and its own ports. The memory
+    // functions and the ports reach it through the same pointer, so that an
+    // OUT and the store after it need only one look.
+    void set_vga_window(VgaWindow* window);
+    VgaWindow* vga_window() const { return vga_window_; }
 
     // Interrupts and far routines. Registering the same name again replaces
     // the routine and keeps its address.
@@ -82,10 +87,49 @@ public:
     // table as code there, so each one is a fault of the calling program.
     uint32_t null_calls() const { return null_calls_; }
 
-    // I/O ports (ISA decoding: ten address bits). Unclaimed ports read 0xFF.
-    void set_port_handler(uint16_t port, PortIn in, PortOut out);
-    uint8_t in8(uint16_t port);
-    void out8(uint16_t port, uint8_t value);
+    // I/O ports (ISA decoding: ten address bits). Unclaimed ports read 0xFF
+    // and ignore writes. A device claims a port with its member functions
+    // `In` (uint8_t(uint16_t port)) and `Out` (void(uint16_t port, uint8_t)),
+    // either of which may be nullptr.
+    template <auto In, auto Out, class Device>
+    void set_port_handler(uint16_t port, Device* device);
+    void clear_port_handler(uint16_t port) { ports_[port & PORT_MASK] = PortHandlers{}; }
+
+    // Every port access is an interrupt point. The sequencer and graphics
+    // controller ports go straight to the VGA window, the rest through the
+    // port table.
+    [[gnu::always_inline]] uint8_t in8(uint16_t port)
+    {
+        interrupt_point();
+        port &= PORT_MASK;
+        if (VgaWindow::decodes(port) && detail::current_window)
+            return detail::current_window->port_in(port);
+        const PortHandlers& h = ports_[port];
+        return h.in ? h.in(h.device, port) : 0xFF;
+    }
+    [[gnu::always_inline]] void out8(uint16_t port, uint8_t value)
+    {
+        interrupt_point();
+        write_port(port & PORT_MASK, value);
+    }
+
+    // A 16-bit OUT: the low byte to the port, the high byte to the next
+    // one, in one instruction and so at one interrupt point.
+    [[gnu::always_inline]] void out16(uint16_t port, uint16_t value)
+    {
+        out16(port, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8));
+    }
+    [[gnu::always_inline]] void out16(uint16_t port, uint8_t low, uint8_t high)
+    {
+        interrupt_point();
+        port &= PORT_MASK;
+        if (VgaWindow::decodes_pair(port) && detail::current_window) {
+            detail::current_window->port_out16(port, low, high);
+            return;
+        }
+        write_port(port, low);
+        write_port(static_cast<uint16_t>((port + 1) & PORT_MASK), high);
+    }
 
     // The interrupt flag.
     void cli() { interrupts_enabled_ = false; }
@@ -96,7 +140,16 @@ public:
     // it runs at the next interrupt point with interrupts enabled, with the
     // flag cleared while it runs, as the processor does.
     void raise_irq(std::function<void()> service);
-    void interrupt_point();
+    // An interrupt point costs one count and compare until a device asks
+    // for attention or INTERRUPT_CHECK_INTERVAL points have passed. With
+    // interrupts disabled nothing can be delivered, so nothing is counted:
+    // what a device asked for meanwhile is looked at from the first point
+    // after they are enabled again.
+    [[gnu::always_inline]] void interrupt_point()
+    {
+        if (interrupts_enabled_ && --points_until_check_ == 0)
+            check_interrupts();
+    }
     bool irq_pending() const { return !pending_irqs_.empty(); }
 
     // The program polled for input and found nothing: let the host feed the
@@ -121,29 +174,48 @@ public:
     Dos& dos() { return *dos_; }
 
 private:
+    static constexpr uint16_t PORT_MASK = 0x3FF;
+
+    struct PortHandlers {
+        void* device = nullptr;
+        PortIn in = nullptr;
+        PortOut out = nullptr;
+    };
+
+    [[gnu::always_inline]] void write_port(uint16_t port, uint8_t value)
+    {
+        if (VgaWindow::decodes(port) && detail::current_window) {
+            detail::current_window->port_out(port, value);
+            return;
+        }
+        const PortHandlers& h = ports_[port];
+        if (h.out)
+            h.out(h.device, port, value);
+    }
+
+    // The timer catches up, the host is serviced and pending interrupts run.
+    [[gnu::cold]] void check_interrupts();
     void service_host();
+
+    static inline Machine* current_ = nullptr;
 
     MachineConfig config_;
     NullHost null_host_;
     Host* host_;
     Clock clock_;
     std::vector<uint8_t> image_;
-    MemoryWindow* vga_window_ = nullptr;
+    VgaWindow* vga_window_ = nullptr;
 
     std::vector<Handler> handlers_;
     std::unordered_map<std::string, int> handler_slots_;
 
-    struct PortHandlers {
-        PortIn in;
-        PortOut out;
-    };
     std::vector<PortHandlers> ports_;
 
     bool interrupts_enabled_ = true;
     bool delivering_ = false;
     uint32_t null_calls_ = 0;
+    unsigned points_until_check_ = 1;
     std::deque<std::function<void()>> pending_irqs_;
-    unsigned service_countdown_ = 0;
     uint64_t last_service_cycles_ = 0;
 
     std::unique_ptr<Bios> bios_;
@@ -154,5 +226,16 @@ private:
     std::unique_ptr<VideoBios> video_;
     std::unique_ptr<Dos> dos_;
 };
+
+template <auto In, auto Out, class Device>
+void Machine::set_port_handler(uint16_t port, Device* device)
+{
+    PortHandlers h{device, nullptr, nullptr};
+    if constexpr (In != nullptr)
+        h.in = [](void* d, uint16_t p) -> uint8_t { return (static_cast<Device*>(d)->*In)(p); };
+    if constexpr (Out != nullptr)
+        h.out = [](void* d, uint16_t p, uint8_t v) { (static_cast<Device*>(d)->*Out)(p, v); };
+    ports_[port & PORT_MASK] = h;
+}
 
 } // namespace pc

@@ -14,10 +14,9 @@ inline uint8_t in8(uint16_t port) { return Machine::current().in8(port); }
 inline void out8(uint16_t port, uint8_t value) { Machine::current().out8(port, value); }
 // A 16-bit OUT writes the low byte to the port and the high byte to the next
 // one: the index/data idiom of the EGA/VGA registers.
-inline void out16(uint16_t port, uint16_t value)
+[[gnu::always_inline]] inline void out16(uint16_t port, uint16_t value)
 {
-    out8(port, static_cast<uint8_t>(value));
-    out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    Machine::current().out16(port, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8));
 }
 inline void cli() { Machine::current().cli(); }
 inline void sti() { Machine::current().sti(); }

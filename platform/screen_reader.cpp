@@ -269,7 +269,7 @@ ScreenCells read_planar(const Vga& vga, int char_height)
     screen.columns = d.width / 8;
     screen.rows = d.height / char_height;
     screen.cells.resize(size_t(screen.columns) * size_t(screen.rows));
-    const uint8_t* planes[4] = {vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)};
+    const PlaneBytes* planes = vga.planes();
     const uint32_t start = vga.crtc().start_address();
     Block block;
     block.height = char_height;
@@ -278,7 +278,8 @@ ScreenCells read_planar(const Vga& vga, int char_height)
         for (int i = 0; i < char_height; ++i) {
             uint32_t o = (base + uint32_t(i) * VGA_BYTES_PER_ROW) & (VGA_PLANE_SIZE - 1);
             auto& line = block.lines[static_cast<size_t>(i)];
-            line = {planes[0][o], planes[1][o], planes[2][o], planes[3][o]};
+            PlaneBytes v = planes[o];
+            line = {plane_byte(v, 0), plane_byte(v, 1), plane_byte(v, 2), plane_byte(v, 3)};
         }
     };
     // Cells that read as a glyph once a run of their lines is inverted: the

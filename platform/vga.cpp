@@ -23,37 +23,33 @@ constexpr uint8_t six_to_eight_bits(uint8_t v)
 {
     return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
-
-constexpr int LINE_SLOTS = static_cast<int>(VGA_PLANE_SIZE / VGA_BYTES_PER_ROW) + 1;
 }
 
 Vga::Vga(Machine& machine)
     : machine_(machine),
       has_planes_(machine.config().adapter == AdapterKind::VGA || machine.config().adapter == AdapterKind::EGA),
-      is_vga_(machine.config().adapter == AdapterKind::VGA), crtc_(machine.config().adapter),
-      line_dirty_(LINE_SLOTS, 0)
+      is_vga_(machine.config().adapter == AdapterKind::VGA), crtc_(machine.config().adapter)
 {
-    for (auto& p : planes_)
-        p.assign(VGA_PLANE_SIZE, 0);
-    write_state_ = write_state_from(gc_.data());
     load_default_palette();
     if (has_planes_) {
         install_ports();
-        machine_.set_vga_window(this);
+        machine_.set_vga_window(&window_);
     }
 }
 
 Vga::~Vga()
 {
-    if (machine_.vga_window() == this)
+    if (machine_.vga_window() == &window_)
         machine_.set_vga_window(nullptr);
 }
 
+// The window decodes the sequencer's and graphics controller's ports
+// itself; the table has the attribute controller, the DAC and the rest.
 void Vga::install_ports()
 {
     for (uint16_t port = VGA_PORT_ATTR; port <= VGA_PORT_GC_DATA; ++port)
-        machine_.set_port_handler(
-            port, [this](uint16_t p) { return port_in(p); }, [this](uint16_t p, uint8_t v) { port_out(p, v); });
+        if (!VgaWindow::decodes(port))
+            machine_.set_port_handler<&Vga::port_in, &Vga::port_out>(port, this);
 }
 
 uint8_t Vga::port_in(uint16_t port)
@@ -65,14 +61,6 @@ uint8_t Vga::port_in(uint16_t port)
         return is_vga_ && attr_index_ < ATTR_REGISTER_COUNT ? attr_[attr_index_] : 0xFF;
     case VGA_PORT_MISC_WRITE: // input status 0: bit 4 says a monitor is attached
         return 0x10;
-    case VGA_PORT_SEQ_INDEX:
-        return seq_index_;
-    case VGA_PORT_SEQ_DATA:
-        return seq(seq_index_);
-    case VGA_PORT_GC_INDEX:
-        return gc_index_;
-    case VGA_PORT_GC_DATA:
-        return gc(gc_index_);
     case VGA_PORT_MISC_READ:
         return misc_;
     case VGA_PORT_FEATURE_READ:
@@ -116,18 +104,6 @@ void Vga::port_out(uint16_t port, uint8_t value)
     case VGA_PORT_MISC_WRITE:
         misc_ = value;
         return;
-    case VGA_PORT_SEQ_INDEX:
-        seq_index_ = value;
-        return;
-    case VGA_PORT_SEQ_DATA:
-        set_seq(seq_index_, value);
-        return;
-    case VGA_PORT_GC_INDEX:
-        gc_index_ = value;
-        return;
-    case VGA_PORT_GC_DATA:
-        set_gc(gc_index_, value);
-        return;
     default:
         break;
     }
@@ -158,20 +134,6 @@ void Vga::port_out(uint16_t port, uint8_t value)
     default:
         return;
     }
-}
-
-void Vga::set_seq(uint8_t index, uint8_t value)
-{
-    if (index < SEQ_REGISTER_COUNT)
-        seq_[index] = value;
-}
-
-void Vga::set_gc(uint8_t index, uint8_t value)
-{
-    if (index >= GC_REGISTER_COUNT)
-        return;
-    gc_[index] = value;
-    write_state_ = write_state_from(gc_.data());
 }
 
 void Vga::set_attr(uint8_t index, uint8_t value)
@@ -245,41 +207,15 @@ void Vga::set_display(const Display& display)
     all_changed_ = true;
 }
 
-void Vga::clear_planes()
-{
-    for (auto& p : planes_)
-        std::fill(p.begin(), p.end(), 0);
-    all_changed_ = true;
-}
-
+// Picture lines count from the display's start address.
 void Vga::mark_lines_changed(int first_line, int count)
 {
     int begin = std::max(first_line, 0);
-    int end = std::min(first_line + count, LINE_SLOTS);
-    for (int line = begin; line < end; ++line)
-        line_dirty_[static_cast<size_t>(line)] = 1;
-}
-
-uint8_t Vga::read8(uint32_t addr)
-{
-    uint32_t off = (addr - VGA_WINDOW_BEGIN) & (VGA_PLANE_SIZE - 1);
-    latches_ = uint32_t(planes_[0][off]) | uint32_t(planes_[1][off]) << 8 | uint32_t(planes_[2][off]) << 16 |
-               uint32_t(planes_[3][off]) << 24;
-    if (gc_[GC_MODE] & 0x08)
-        return read_compare(latches_, gc_[GC_COLOUR_COMPARE], gc_[GC_COLOUR_DONT_CARE]);
-    return read_plane(latches_, gc_[GC_READ_MAP]);
-}
-
-void Vga::write8(uint32_t addr, uint8_t value)
-{
-    uint32_t off = (addr - VGA_WINDOW_BEGIN) & (VGA_PLANE_SIZE - 1);
-    PlaneBytes result = write_planes(write_state_, value, latches_);
-    uint8_t map = seq_[SEQ_MAP_MASK];
-    for (int p = 0; p < 4; ++p)
-        if (map & (1 << p))
-            planes_[static_cast<size_t>(p)][off] = plane_byte(result, p);
-    uint32_t from_start = (off - crtc_.start_address()) & (VGA_PLANE_SIZE - 1);
-    line_dirty_[from_start / VGA_BYTES_PER_ROW] = 1;
+    int end = std::min(first_line + count, static_cast<int>(VGA_MEMORY_LINES));
+    if (begin >= end)
+        return;
+    window_.mark_changed(crtc_.start_address() + uint32_t(begin) * VGA_BYTES_PER_ROW,
+                         uint32_t(end - begin) * VGA_BYTES_PER_ROW);
 }
 
 } // namespace pc

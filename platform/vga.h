@@ -1,7 +1,8 @@
-// The display adapter's hardware: on an EGA or VGA the four 64 KiB planes
-// behind the window at 0xA0000 with the sequencer, graphics controller,
-// attribute controller and DAC; on every adapter the CRT controller and the
-// picture that hosts show, with change tracking per scan line.
+// The display adapter's hardware: on an EGA or VGA the window onto the four
+// 64 KiB planes at 0xA0000 with the sequencer and graphics controller (see
+// vga_window.h), the attribute controller and the DAC; on every adapter the
+// CRT controller and the picture that hosts show, with change tracking per
+// scan line.
 #pragma once
 
 #include <array>
@@ -11,11 +12,10 @@
 #include "platform/crtc.h"
 #include "platform/machine.h"
 #include "platform/vga_logic.h"
+#include "platform/vga_window.h"
 
 namespace pc {
 
-inline constexpr uint32_t VGA_PLANE_SIZE = 0x10000;
-inline constexpr int VGA_BYTES_PER_ROW = 80;   // 640 pixels at one bit per plane
 inline constexpr uint32_t TEXT_BUFFER_COLOUR = 0xB8000;
 inline constexpr uint32_t TEXT_BUFFER_MONO = 0xB0000;
 inline constexpr uint32_t TEXT_BUFFER_SIZE = 0x8000;
@@ -37,38 +37,42 @@ struct Display {
     bool operator==(const Display&) const = default;
 };
 
-class Vga final : public MemoryWindow {
+class Vga {
 public:
     explicit Vga(Machine& machine);
-    ~Vga() override;
+    ~Vga();
     Vga(const Vga&) = delete;
     Vga& operator=(const Vga&) = delete;
 
     // The picture, for hosts. `render` fills frame_width() * frame_height()
-    // pixels as 0x00RRGGBB; `pixel` gives one colour index.
+    // pixels as 0x00RRGGBB; `render_lines` only lines [first, first + count)
+    // of such a frame, leaving the others alone; `pixel` gives one colour index.
     int frame_width() const { return display_.width; }
     int frame_height() const { return display_.height; }
-    void render(uint32_t* xrgb);
+    void render(uint32_t* xrgb) const;
+    void render_lines(uint32_t* xrgb, int first, int count) const;
     uint8_t pixel(int x, int y) const;
     uint32_t palette_rgb(uint8_t index) const { return rgb_[index & 0x0F]; }
     // One flag per picture line that changed since the last call.
     bool take_changes(std::vector<uint8_t>& changed_lines);
 
-    // Video memory.
-    const uint8_t* plane(int n) const { return planes_[static_cast<size_t>(n & 3)].data(); }
-    PlaneBytes latches() const { return latches_; }
-    // The BIOS draws and scrolls in the planes directly and says what it touched.
-    uint8_t* plane_for_bios(int n) { return planes_[static_cast<size_t>(n & 3)].data(); }
+    // Video memory, one word per offset with plane n in byte n.
+    const PlaneBytes* planes() const { return window_.planes(); }
+    uint8_t plane_byte(int plane, uint32_t offset) const { return window_.plane_byte_at(plane, offset); }
+    PlaneBytes latches() const { return window_.latches(); }
+    // The BIOS draws and scrolls in the planes directly and says which
+    // picture lines it touched.
+    PlaneBytes* planes_for_bios() { return window_.planes_for_bios(); }
     void mark_lines_changed(int first_line, int count);
-    void clear_planes();
+    void clear_planes() { window_.clear_planes(); }
 
     // Registers, for the BIOS (the guest program uses the ports).
     bool has_planes() const { return has_planes_; }
-    uint8_t seq(uint8_t index) const { return index < SEQ_REGISTER_COUNT ? seq_[index] : 0; }
-    uint8_t gc(uint8_t index) const { return index < GC_REGISTER_COUNT ? gc_[index] : 0; }
+    uint8_t seq(uint8_t index) const { return window_.seq(index); }
+    uint8_t gc(uint8_t index) const { return window_.gc(index); }
     uint8_t attr(uint8_t index) const { return index < ATTR_REGISTER_COUNT ? attr_[index] : 0; }
-    void set_seq(uint8_t index, uint8_t value);
-    void set_gc(uint8_t index, uint8_t value);
+    void set_seq(uint8_t index, uint8_t value) { window_.set_seq(index, value); }
+    void set_gc(uint8_t index, uint8_t value) { window_.set_gc(index, value); }
     void set_attr(uint8_t index, uint8_t value);
     std::array<uint8_t, 3> dac(uint8_t index) const { return dac_[index]; }
     void set_dac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
@@ -85,17 +89,13 @@ public:
     const Display& display() const { return display_; }
     void set_display(const Display& display);
 
-    // The graphics window (MemoryWindow).
-    uint8_t read8(uint32_t addr) override;
-    void write8(uint32_t addr, uint8_t value) override;
-
 private:
     void install_ports();
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
     void update_palette();
-    void render_planar(uint32_t* xrgb) const;
-    void render_text(uint32_t* xrgb) const;
+    void render_planar(uint32_t* xrgb, int first, int end) const;
+    void render_text(uint32_t* xrgb, int first, int end) const;
     void text_colours(uint8_t attribute, uint8_t& fg, uint8_t& bg, bool& underline) const;
     const uint8_t* text_memory() const;
     bool text_cursor(int& cell, int& first_line, int& last_line) const;
@@ -103,15 +103,9 @@ private:
     Machine& machine_;
     bool has_planes_;
     bool is_vga_;
-    std::array<std::vector<uint8_t>, 4> planes_;
-    PlaneBytes latches_ = 0;
+    VgaWindow window_;
 
     uint8_t misc_ = 0x67;
-    uint8_t seq_index_ = 0;
-    std::array<uint8_t, SEQ_REGISTER_COUNT> seq_{0x03, 0x00, 0x0F, 0x00, 0x06};
-    uint8_t gc_index_ = 0;
-    std::array<uint8_t, GC_REGISTER_COUNT> gc_{0, 0, 0, 0, 0, 0, 0x05, 0x0F, 0xFF};
-    WriteState write_state_{};
     uint8_t attr_index_ = 0;
     bool attr_flip_flop_ = false;
     std::array<uint8_t, ATTR_REGISTER_COUNT> attr_{};
@@ -128,9 +122,8 @@ private:
     Crtc crtc_;
     Display display_;
 
-    // Change tracking: planar writes mark their line; text modes compare
-    // against a shadow of the cells and the cursor.
-    std::vector<uint8_t> line_dirty_;
+    // Change tracking: planar writes mark their memory line in the window;
+    // text modes compare against a shadow of the cells and the cursor.
     bool all_changed_ = true;
     uint16_t shown_start_ = 0;
     std::vector<uint16_t> text_shadow_;

@@ -19,8 +19,10 @@ constexpr PlaneBytes replicate(uint8_t v) { return uint32_t(v) * 0x01010101u; }
 // 0xFF in every plane whose bit is set in `nibble`, 0 elsewhere.
 constexpr PlaneBytes expand_nibble(uint8_t nibble)
 {
-    return ((nibble & 1) ? 0x000000FFu : 0) | ((nibble & 2) ? 0x0000FF00u : 0) | ((nibble & 4) ? 0x00FF0000u : 0) |
-           ((nibble & 8) ? 0xFF000000u : 0);
+    // Bit n moves to bit 8n; the multiply fills its byte.
+    uint32_t bits = uint32_t(nibble & 1) | uint32_t(nibble & 2) << 7 | uint32_t(nibble & 4) << 14 |
+                    uint32_t(nibble & 8) << 21;
+    return bits * 0xFFu;
 }
 
 constexpr uint8_t rotate_right(uint8_t v, unsigned count)
@@ -67,42 +69,68 @@ constexpr WriteState write_state_from(const uint8_t* gc)
     return s;
 }
 
+// The same state with its per-plane bits already spread over the four
+// planes, as the hardware keeps it: a write then costs a few word operations.
+struct SpreadWriteState {
+    uint32_t write_mode = 0;
+    uint32_t rotate = 0;
+    uint32_t function = GC_FUNCTION_REPLACE;
+    PlaneBytes set_reset = 0;
+    PlaneBytes enable_set_reset = 0;
+    PlaneBytes mask_planes = 0xFFFFFFFFu;  // the bit mask in every plane
+};
+
+constexpr SpreadWriteState spread(const WriteState& s)
+{
+    return SpreadWriteState{s.write_mode, s.rotate, s.function, expand_nibble(s.set_reset),
+                            expand_nibble(s.enable_set_reset), replicate(s.bit_mask)};
+}
+
 // The four planes' new bytes for a CPU write of `value`; the sequencer's map
 // mask then decides which planes take them.
-constexpr PlaneBytes write_planes(const WriteState& s, uint8_t value, PlaneBytes latches)
+constexpr PlaneBytes write_planes(const SpreadWriteState& s, uint8_t value, PlaneBytes latches)
 {
-    PlaneBytes mask = replicate(s.bit_mask);
+    PlaneBytes mask = s.mask_planes;
+    PlaneBytes data;
     switch (s.write_mode) {
     case 1:
         // The latches go back unchanged: a planar copy.
         return latches;
-    case 2: {
-        PlaneBytes data = apply_function(expand_nibble(value & 0x0F), latches, s.function);
-        return (data & mask) | (latches & ~mask);
-    }
-    case 3: {
+    case 2:
+        data = expand_nibble(value & 0x0F);
+        break;
+    case 3:
         // The rotated value ANDed with the bit mask is the mask; set/reset the colour.
-        mask = replicate(static_cast<uint8_t>(rotate_right(value, s.rotate) & s.bit_mask));
-        PlaneBytes data = apply_function(expand_nibble(s.set_reset), latches, s.function);
-        return (data & mask) | (latches & ~mask);
+        mask = replicate(rotate_right(value, s.rotate)) & s.mask_planes;
+        data = s.set_reset;
+        break;
+    default:
+        data = (s.set_reset & s.enable_set_reset) | (replicate(rotate_right(value, s.rotate)) & ~s.enable_set_reset);
+        break;
     }
-    default: {
-        PlaneBytes enabled = expand_nibble(s.enable_set_reset);
-        PlaneBytes data = (expand_nibble(s.set_reset) & enabled) | (replicate(rotate_right(value, s.rotate)) & ~enabled);
-        data = apply_function(data, latches, s.function);
-        return (data & mask) | (latches & ~mask);
-    }
-    }
+    data = apply_function(data, latches, s.function);
+    return (data & mask) | (latches & ~mask);
+}
+
+constexpr PlaneBytes write_planes(const WriteState& s, uint8_t value, PlaneBytes latches)
+{
+    return write_planes(spread(s), value, latches);
 }
 
 // Read mode 1: a bit is set where the pixel's colour, over the planes that
-// colour don't care selects, equals the colour compare value.
+// colour don't care selects, equals the colour compare value. Both values
+// come spread over the planes.
+constexpr uint8_t read_compare_planes(PlaneBytes latches, PlaneBytes compare_planes, PlaneBytes dont_care_planes)
+{
+    PlaneBytes diff = (latches ^ compare_planes) & dont_care_planes;
+    diff |= diff >> 16;
+    diff |= diff >> 8;
+    return static_cast<uint8_t>(~diff);
+}
+
 constexpr uint8_t read_compare(PlaneBytes latches, uint8_t colour_compare, uint8_t dont_care)
 {
-    PlaneBytes diff = (latches ^ expand_nibble(colour_compare & 0x0F)) & expand_nibble(dont_care & 0x0F);
-    uint8_t any = static_cast<uint8_t>(plane_byte(diff, 0) | plane_byte(diff, 1) | plane_byte(diff, 2) |
-                                       plane_byte(diff, 3));
-    return static_cast<uint8_t>(~any);
+    return read_compare_planes(latches, expand_nibble(colour_compare & 0x0F), expand_nibble(dont_care & 0x0F));
 }
 
 // Read mode 0 returns the plane that the read map select names.

@@ -80,41 +80,47 @@ bool Vga::text_cursor(int& cell, int& first_line, int& last_line) const
     return cell < display_.columns * display_.rows;
 }
 
-void Vga::render(uint32_t* xrgb)
+void Vga::render(uint32_t* xrgb) const
 {
-    if (display_.kind == DisplayKind::PLANAR)
-        render_planar(xrgb);
-    else
-        render_text(xrgb);
+    render_lines(xrgb, 0, display_.height);
 }
 
-void Vga::render_planar(uint32_t* xrgb) const
+void Vga::render_lines(uint32_t* xrgb, int first, int count) const
 {
-    const uint8_t* p0 = planes_[0].data();
-    const uint8_t* p1 = planes_[1].data();
-    const uint8_t* p2 = planes_[2].data();
-    const uint8_t* p3 = planes_[3].data();
+    int begin = std::max(first, 0);
+    int end = std::min(first + count, display_.height);
+    if (begin >= end)
+        return;
+    if (display_.kind == DisplayKind::PLANAR)
+        render_planar(xrgb, begin, end);
+    else
+        render_text(xrgb, begin, end);
+}
+
+void Vga::render_planar(uint32_t* xrgb, int first, int end) const
+{
+    const PlaneBytes* planes = window_.planes();
     const uint64_t enable = (attr_[ATTR_PLANE_ENABLE] & 0x0F) * 0x0101010101010101ull;
     const uint64_t* pairs = rgb_pairs_.data();
     const int bytes = display_.width / 8;
-    uint32_t off = crtc_.start_address();
-    // Rows are copied out of the planes first, so the inner loop needs no
-    // wrap-around at the end of video memory.
-    std::array<std::array<uint8_t, VGA_BYTES_PER_ROW>, 4> row{};
-    for (int y = 0; y < display_.height; ++y, off += VGA_BYTES_PER_ROW) {
+    uint32_t off = crtc_.start_address() + uint32_t(first) * VGA_BYTES_PER_ROW;
+    // A row that runs past the end of video memory is copied out first, so
+    // the inner loop needs no wrap-around.
+    std::array<PlaneBytes, VGA_BYTES_PER_ROW> wrapped{};
+    for (int y = first; y < end; ++y, off += VGA_BYTES_PER_ROW) {
         uint32_t* out = xrgb + size_t(y) * size_t(display_.width);
         off &= VGA_PLANE_SIZE - 1;
-        const uint8_t *r0 = p0 + off, *r1 = p1 + off, *r2 = p2 + off, *r3 = p3 + off;
+        const PlaneBytes* row = planes + off;
         if (off + uint32_t(bytes) > VGA_PLANE_SIZE) {
-            for (int xb = 0; xb < bytes; ++xb) {
-                uint32_t o = (off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1);
-                auto x = static_cast<size_t>(xb);
-                row[0][x] = p0[o], row[1][x] = p1[o], row[2][x] = p2[o], row[3][x] = p3[o];
-            }
-            r0 = row[0].data(), r1 = row[1].data(), r2 = row[2].data(), r3 = row[3].data();
+            for (int xb = 0; xb < bytes; ++xb)
+                wrapped[static_cast<size_t>(xb)] = planes[(off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1)];
+            row = wrapped.data();
         }
         for (int xb = 0; xb < bytes; ++xb, out += 8) {
-            uint64_t pix = (SPREAD[r0[xb]] | SPREAD[r1[xb]] << 1 | SPREAD[r2[xb]] << 2 | SPREAD[r3[xb]] << 3) & enable;
+            PlaneBytes v = row[xb];
+            uint64_t pix = (SPREAD[v & 0xFF] | SPREAD[(v >> 8) & 0xFF] << 1 | SPREAD[(v >> 16) & 0xFF] << 2 |
+                            SPREAD[v >> 24] << 3) &
+                           enable;
             // Fold each odd pixel's colour into the high nibble of the even
             // one before it: bytes 0, 2, 4 and 6 then index pairs of pixels.
             uint64_t folded = pix | pix >> 4;
@@ -128,7 +134,7 @@ void Vga::render_planar(uint32_t* xrgb) const
     }
 }
 
-void Vga::render_text(uint32_t* xrgb) const
+void Vga::render_text(uint32_t* xrgb, int first, int end) const
 {
     const Display& d = display_;
     const RomFont& font = rom_font(d.char_height);
@@ -144,8 +150,9 @@ void Vga::render_text(uint32_t* xrgb) const
     std::vector<std::array<uint64_t, 4>> looks(static_cast<size_t>(d.columns));
     std::vector<uint8_t> underline(static_cast<size_t>(d.columns));
     const uint16_t start = crtc_.start_address();
-    int y = 0;
-    for (int row = 0; row < d.rows && y < d.height; ++row) {
+    const int first_row = first / d.char_height;
+    int y = first_row * d.char_height;
+    for (int row = first_row; row < d.rows && y < end; ++row) {
         for (int col = 0; col < d.columns; ++col) {
             uint32_t at = (uint32_t(start) + uint32_t(row * d.columns + col)) * 2 & (TEXT_BUFFER_SIZE - 1);
             uint8_t fg, bg;
@@ -157,7 +164,9 @@ void Vga::render_text(uint32_t* xrgb) const
             looks[c] = {b | b << 32, b | f << 32, f | b << 32, f | f << 32};
             underline[c] = under;
         }
-        for (int line = 0; line < d.char_height && y < d.height; ++line, ++y) {
+        for (int line = 0; line < d.char_height && y < end; ++line, ++y) {
+            if (y < first)
+                continue;
             uint32_t* out = xrgb + size_t(y) * size_t(d.width);
             for (int col = 0; col < d.columns; ++col, out += 8) {
                 auto c = static_cast<size_t>(col);
@@ -176,7 +185,7 @@ void Vga::render_text(uint32_t* xrgb) const
             }
         }
     }
-    for (; y < d.height; ++y)
+    for (y = std::max(y, first); y < end; ++y)
         std::memset(xrgb + size_t(y) * size_t(d.width), 0, size_t(d.width) * sizeof(uint32_t));
 }
 
@@ -187,10 +196,9 @@ uint8_t Vga::pixel(int x, int y) const
         return 0;
     if (d.kind == DisplayKind::PLANAR) {
         uint32_t o = (crtc_.start_address() + uint32_t(y) * VGA_BYTES_PER_ROW + uint32_t(x) / 8) & (VGA_PLANE_SIZE - 1);
-        int bit = 7 - (x & 7);
-        uint8_t colour = 0;
-        for (int p = 0; p < 4; ++p)
-            colour = static_cast<uint8_t>(colour | (((planes_[static_cast<size_t>(p)][o] >> bit) & 1) << p));
+        // Bit `x` of each plane's byte, gathered into bits 0-3.
+        PlaneBytes v = (window_.planes()[o] >> (7 - (x & 7))) & 0x01010101u;
+        auto colour = static_cast<uint8_t>((v * 0x01020408u) >> 24);
         return colour & attr_[ATTR_PLANE_ENABLE] & 0x0F;
     }
     int row = y / d.char_height, line = y % d.char_height, col = x / 8;
@@ -251,13 +259,18 @@ bool Vga::take_changes(std::vector<uint8_t>& changed_lines)
             cursor_shadow_ = cursor;
         }
     } else {
-        for (size_t line = 0; line < height; ++line)
-            if (line_dirty_[line]) {
+        // A picture line covers one or two memory lines, three where it
+        // wraps at the end of video memory.
+        const uint32_t bytes = uint32_t(d.width / 8);
+        uint32_t off = crtc_.start_address();
+        for (size_t line = 0; line < height; ++line, off += VGA_BYTES_PER_ROW) {
+            if (window_.range_changed(off, bytes)) {
                 changed_lines[line] = 1;
                 any = true;
             }
+        }
     }
-    std::fill(line_dirty_.begin(), line_dirty_.end(), 0);
+    window_.forget_changes();
     if (all_changed_) {
         all_changed_ = false;
         std::fill(changed_lines.begin(), changed_lines.end(), 1);

@@ -42,35 +42,48 @@ void VideoBios::install_ports()
 {
     bool mono_ports = adapter_ != AdapterKind::CGA;
     bool colour_ports = adapter_ != AdapterKind::MDA && adapter_ != AdapterKind::HERCULES;
-    auto answers = [this](bool colour) { return !ega_class_ || vga_.io_colour() == colour; };
-    auto install = [&](uint16_t crtc, uint16_t status, bool colour) {
-        Crtc& c = vga_.crtc();
-        machine_.set_port_handler(
-            crtc, [=, &c](uint16_t) { return answers(colour) ? c.read_index() : uint8_t{0xFF}; },
-            [=, &c](uint16_t, uint8_t v) {
-                if (answers(colour))
-                    c.write_index(v);
-            });
-        machine_.set_port_handler(
-            static_cast<uint16_t>(crtc + 1), [=, &c](uint16_t) { return answers(colour) ? c.read_data() : uint8_t{0xFF}; },
-            [=, &c](uint16_t, uint8_t v) {
-                if (answers(colour))
-                    c.write_data(v);
-            });
-        machine_.set_port_handler(
-            status,
-            [=, this, &c](uint16_t) {
-                if (!answers(colour))
-                    return uint8_t{0xFF};
-                vga_.reset_attribute_flip_flop();
-                return c.read_status();
-            },
-            nullptr);
+    auto install = [&](uint16_t crtc, uint16_t status) {
+        machine_.set_port_handler<&VideoBios::crtc_port_in, &VideoBios::crtc_port_out>(crtc, this);
+        machine_.set_port_handler<&VideoBios::crtc_port_in, &VideoBios::crtc_port_out>(
+            static_cast<uint16_t>(crtc + 1), this);
+        machine_.set_port_handler<&VideoBios::crtc_port_in, nullptr>(status, this);
     };
     if (mono_ports)
-        install(CRTC_PORT_MONO, STATUS_PORT_MONO, false);
+        install(CRTC_PORT_MONO, STATUS_PORT_MONO);
     if (colour_ports)
-        install(CRTC_PORT_COLOUR, STATUS_PORT_COLOUR, true);
+        install(CRTC_PORT_COLOUR, STATUS_PORT_COLOUR);
+}
+
+bool VideoBios::answers_at(uint16_t port) const
+{
+    bool colour = (port & 0xFFF0) == (CRTC_PORT_COLOUR & 0xFFF0);
+    return !ega_class_ || vga_.io_colour() == colour;
+}
+
+uint8_t VideoBios::crtc_port_in(uint16_t port)
+{
+    if (!answers_at(port))
+        return 0xFF;
+    Crtc& c = vga_.crtc();
+    switch (port & 0x0F) {
+    case CRTC_PORT_COLOUR & 0x0F: // index
+        return c.read_index();
+    case (CRTC_PORT_COLOUR + 1) & 0x0F: // data
+        return c.read_data();
+    default: // input status 1
+        vga_.reset_attribute_flip_flop();
+        return c.read_status();
+    }
+}
+
+void VideoBios::crtc_port_out(uint16_t port, uint8_t value)
+{
+    if (!answers_at(port))
+        return;
+    if ((port & 0x0F) == (CRTC_PORT_COLOUR & 0x0F))
+        vga_.crtc().write_index(value);
+    else
+        vga_.crtc().write_data(value);
 }
 
 void VideoBios::service(Regs& r)

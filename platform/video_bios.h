@@ -49,6 +49,11 @@ public:
 private:
     void service(Regs& r);
     void install_ports();
+    // The CRT controller's index and data ports and input status 1; an EGA
+    // or VGA answers only at the pair its I/O select bit chooses.
+    bool answers_at(uint16_t port) const;
+    uint8_t crtc_port_in(uint16_t port);
+    void crtc_port_out(uint16_t port, uint8_t value);
 
     // Modes and fonts (video_bios_modes.cpp).
     void set_mode(uint8_t request);

@@ -127,19 +127,17 @@ void VideoBios::scroll_planar(uint8_t page, int top, int left, int bottom, int r
     const uint32_t base = (page_base(page) - VGA_WINDOW_BEGIN) & (VGA_PLANE_SIZE - 1);
     const auto width = static_cast<size_t>(right - left + 1);
     const int first = top * height, last = (bottom + 1) * height - 1, shift = lines * height;
-    for (int p = 0; p < 4; ++p) {
-        uint8_t* plane = vga_.plane_for_bios(p);
-        auto fill = static_cast<uint8_t>((colour >> p) & 1 ? 0xFF : 0x00);
-        for (int i = 0; i <= last - first; ++i) {
-            int y = up ? first + i : last - i;
-            int from = up ? y + shift : y - shift;
-            uint8_t* to = plane + ((base + uint32_t(y) * VGA_BYTES_PER_ROW + uint32_t(left)) & (VGA_PLANE_SIZE - 1));
-            if (up ? from <= last : from >= first)
-                std::copy_n(plane + ((base + uint32_t(from) * VGA_BYTES_PER_ROW + uint32_t(left)) & (VGA_PLANE_SIZE - 1)),
-                            width, to);
-            else
-                std::fill_n(to, width, fill);
-        }
+    PlaneBytes* planes = vga_.planes_for_bios();
+    const PlaneBytes fill = expand_nibble(colour & 0x0F);
+    for (int i = 0; i <= last - first; ++i) {
+        int y = up ? first + i : last - i;
+        int from = up ? y + shift : y - shift;
+        PlaneBytes* to = planes + ((base + uint32_t(y) * VGA_BYTES_PER_ROW + uint32_t(left)) & (VGA_PLANE_SIZE - 1));
+        if (up ? from <= last : from >= first)
+            std::copy_n(planes + ((base + uint32_t(from) * VGA_BYTES_PER_ROW + uint32_t(left)) & (VGA_PLANE_SIZE - 1)),
+                        width, to);
+        else
+            std::fill_n(to, width, fill);
     }
     vga_.mark_lines_changed(first, last - first + 1);
 }
@@ -161,8 +159,9 @@ void VideoBios::read_char(Regs& r) const
     std::vector<uint8_t> cell(static_cast<size_t>(height));
     for (int line = 0; line < height; ++line) {
         uint32_t o = (base + uint32_t(row * height + line) * VGA_BYTES_PER_ROW + uint32_t(col)) & (VGA_PLANE_SIZE - 1);
-        cell[static_cast<size_t>(line)] =
-            static_cast<uint8_t>(vga_.plane(0)[o] | vga_.plane(1)[o] | vga_.plane(2)[o] | vga_.plane(3)[o]);
+        PlaneBytes v = vga_.planes()[o];
+        v |= v >> 16;
+        cell[static_cast<size_t>(line)] = static_cast<uint8_t>(v | v >> 8);
     }
     FarPtr font = machine_.vector(INT_GRAPHICS_FONT);
     r.ax = 0;
@@ -207,11 +206,9 @@ void VideoBios::draw_glyph(uint8_t page, int column, int row, uint8_t ch, uint8_
         uint8_t bits = peek8(linear(font.seg, static_cast<uint16_t>(font.off + ch * height + line)));
         uint32_t o =
             (base + uint32_t(row * height + line) * VGA_BYTES_PER_ROW + uint32_t(column)) & (VGA_PLANE_SIZE - 1);
-        for (int p = 0; p < 4; ++p) {
-            uint8_t value = (colour >> p) & 1 ? bits : 0;
-            uint8_t& target = vga_.plane_for_bios(p)[o];
-            target = (colour & COLOUR_XOR) ? static_cast<uint8_t>(target ^ value) : value;
-        }
+        PlaneBytes value = replicate(bits) & expand_nibble(colour & 0x0F);
+        PlaneBytes& target = vga_.planes_for_bios()[o];
+        target = (colour & COLOUR_XOR) ? target ^ value : value;
     }
     vga_.mark_lines_changed(row * height, height);
 }
@@ -223,15 +220,10 @@ void VideoBios::write_pixel(uint16_t x, uint16_t y, uint8_t colour)
         return;
     const uint32_t base = (page_base(active_page()) - VGA_WINDOW_BEGIN) & (VGA_PLANE_SIZE - 1);
     uint32_t o = (base + uint32_t(y) * VGA_BYTES_PER_ROW + x / 8u) & (VGA_PLANE_SIZE - 1);
-    auto bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    for (int p = 0; p < 4; ++p) {
-        uint8_t& target = vga_.plane_for_bios(p)[o];
-        bool on = (colour >> p) & 1;
-        if (colour & COLOUR_XOR)
-            target = static_cast<uint8_t>(on ? target ^ bit : target);
-        else
-            target = static_cast<uint8_t>(on ? target | bit : target & ~bit);
-    }
+    PlaneBytes bit = replicate(static_cast<uint8_t>(0x80 >> (x & 7)));
+    PlaneBytes on = expand_nibble(colour & 0x0F) & bit;
+    PlaneBytes& target = vga_.planes_for_bios()[o];
+    target = (colour & COLOUR_XOR) ? target ^ on : (target & ~bit) | on;
     vga_.mark_lines_changed(y, 1);
 }
 
@@ -244,7 +236,7 @@ uint8_t VideoBios::read_pixel(uint16_t x, uint16_t y) const
     uint32_t o = (base + uint32_t(y) * VGA_BYTES_PER_ROW + x / 8u) & (VGA_PLANE_SIZE - 1);
     uint8_t colour = 0;
     for (int p = 0; p < 4; ++p)
-        colour = static_cast<uint8_t>(colour | (((vga_.plane(p)[o] >> (7 - (x & 7))) & 1) << p));
+        colour = static_cast<uint8_t>(colour | (((vga_.plane_byte(p, o) >> (7 - (x & 7))) & 1) << p));
     return colour;
 }
 

@@ -37,6 +37,56 @@ TEST(Machine, IrqWaitsForSti)
     EXPECT_EQ(delivered, 1);
 }
 
+// A device that claims two ports: reads answer from its register, writes
+// land in it, and a port claimed for one direction ignores the other.
+struct LatchDevice {
+    uint8_t reg[2] = {0x11, 0x22};
+    int reads = 0;
+    uint8_t read(uint16_t port)
+    {
+        ++reads;
+        return reg[port & 1];
+    }
+    void write(uint16_t port, uint8_t value) { reg[port & 1] = value; }
+};
+
+TEST(Machine, PortsAnswerThroughTheDeviceThatClaimedThem)
+{
+    pc::Machine machine;
+    LatchDevice device;
+    machine.set_port_handler<&LatchDevice::read, &LatchDevice::write>(0x300, &device);
+    machine.set_port_handler<&LatchDevice::read, nullptr>(0x301, &device);
+    EXPECT_EQ(pc::in8(0x300), 0x11);
+    EXPECT_EQ(pc::in8(0x301 | 0xFC00), 0x22) << "ten address bits decode";
+    pc::out8(0x300, 0x5A);
+    pc::out16(0x300, 0x7733);
+    EXPECT_EQ(device.reg[0], 0x33) << "the low byte of a 16-bit OUT goes to the port";
+    EXPECT_EQ(device.reg[1], 0x22) << "the high byte to the next one, which ignores writes";
+    EXPECT_EQ(device.reads, 2);
+    EXPECT_EQ(pc::in8(0x302), 0xFF) << "an unclaimed port";
+    machine.clear_port_handler(0x300);
+    EXPECT_EQ(pc::in8(0x300), 0xFF);
+}
+
+// Port accesses are interrupt points only while interrupts are enabled;
+// what arrived meanwhile runs at the first point after STI.
+TEST(Machine, PortAccessesDeliverWithInterruptsEnabled)
+{
+    pc::Machine machine;
+    int delivered = 0;
+    pc::cli();
+    machine.raise_irq([&] { ++delivered; });
+    pc::out8(0x80, 0);
+    (void)pc::in8(0x80);
+    EXPECT_EQ(delivered, 0);
+    pc::sti();
+    pc::out16(0x80, 0);
+    EXPECT_EQ(delivered, 1);
+    machine.raise_irq([&] { ++delivered; });
+    (void)pc::in8(0x80);
+    EXPECT_EQ(delivered, 2);
+}
+
 TEST(Machine, NullVectorActsAsIret)
 {
     pc::Machine machine;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/pc.h"
@@ -68,7 +69,7 @@ protected:
     Planes planes_at(uint32_t offset) const
     {
         const pc::Vga& vga = const_cast<pc::Machine&>(machine).vga();
-        return {vga.plane(0)[offset], vga.plane(1)[offset], vga.plane(2)[offset], vga.plane(3)[offset]};
+        return {vga.plane_byte(0, offset), vga.plane_byte(1, offset), vga.plane_byte(2, offset), vga.plane_byte(3, offset)};
     }
     void load_latches(uint32_t offset = LATCH_SOURCE) { (void)pc::peek8(pc::VGA_WINDOW_BEGIN + offset); }
     void write(uint8_t value, uint32_t offset = TARGET) { pc::poke8(pc::VGA_WINDOW_BEGIN + offset, value); }
@@ -154,6 +155,63 @@ TEST_F(VgaTest, MapMaskLeavesOtherPlanesAlone)
     seq(pc::SEQ_MAP_MASK, 0x06);
     write(0x96);
     EXPECT_EQ(planes_at(TARGET), (Planes{0x11, 0x96, 0x96, 0x88}));
+}
+
+// A run of writes with one register changed before each: every write must
+// see the registers as they stand then, the map mask included.
+TEST_F(VgaTest, EachWriteSeesTheRegistersAsTheyStand)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Planes expected;
+    };
+    const Step steps[] = {
+        {"set/reset 5 under the bit mask", [] {}, {0xFC, 0x0A, 0xF0, 0x01}},
+        {"map mask 0x06", [this] { seq(pc::SEQ_MAP_MASK, 0x06); }, {0x11, 0x0A, 0xF0, 0x88}},
+        {"map mask open, bit mask 0x0F",
+         [this] {
+             seq(pc::SEQ_MAP_MASK, 0x0F);
+             gc(pc::GC_BIT_MASK, 0x0F);
+         },
+         {0x3F, 0x50, 0xFF, 0x80}},
+        {"function xor", [this] { gc(pc::GC_DATA_ROTATE, pc::GC_FUNCTION_XOR << 3); }, {0x33, 0x5A, 0xFF, 0x81}},
+        {"replace, set/reset on plane 0 only",
+         [this] {
+             gc(pc::GC_DATA_ROTATE, pc::GC_FUNCTION_REPLACE);
+             gc(pc::GC_ENABLE_SET_RESET, 0x01);
+         },
+         {0x3F, 0x56, 0xF6, 0x86}},
+        {"write mode 2", [this] { gc(pc::GC_MODE, 2); }, {0x30, 0x5F, 0xFF, 0x80}},
+    };
+    constexpr uint32_t FIRST_TARGET = 600;
+    for (uint32_t i = 0; i < std::size(steps); ++i)
+        fill(FIRST_TARGET + i, D);
+    reset_controller();
+    gc(pc::GC_ENABLE_SET_RESET, 0x0F);
+    gc(pc::GC_SET_RESET, 0x05);
+    gc(pc::GC_BIT_MASK, 0xF0);
+    load_latches();
+    for (uint32_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        write(0x06, FIRST_TARGET + i);
+        EXPECT_EQ(planes_at(FIRST_TARGET + i), steps[i].expected) << steps[i].what;
+    }
+}
+
+// A 16-bit OUT reaches the index port and the data port after it, for the
+// controllers in the window and for the CRT controller alike.
+TEST_F(VgaTest, SixteenBitOutsWriteIndexThenData)
+{
+    pc::out16(0x3CE, static_cast<uint16_t>(pc::GC_COLOUR_DONT_CARE | 0x0A << 8));
+    EXPECT_EQ(pc::in8(0x3CE), pc::GC_COLOUR_DONT_CARE);
+    EXPECT_EQ(pc::in8(0x3CF), 0x0A);
+    EXPECT_EQ(machine.vga().gc(pc::GC_COLOUR_DONT_CARE), 0x0A);
+    pc::out16(0x3C4, static_cast<uint16_t>(pc::SEQ_MAP_MASK | 0x05 << 8));
+    EXPECT_EQ(machine.vga().seq(pc::SEQ_MAP_MASK), 0x05);
+    pc::out16(0x3D4, static_cast<uint16_t>(pc::CRTC_CURSOR_LOW | 0x66 << 8));
+    EXPECT_EQ(pc::in8(0x3D4), pc::CRTC_CURSOR_LOW);
+    EXPECT_EQ(pc::in8(0x3D5), 0x66);
 }
 
 TEST_F(VgaTest, ReadModeZeroReadsTheSelectedPlane)
@@ -295,11 +353,73 @@ TEST_F(VgaTest, ChangesAreTrackedPerLine)
     (void)read(50 * 80);  // reads change nothing
     EXPECT_FALSE(vga.take_changes(changed));
 
+    // The BIOS says which picture lines it drew, counted from the start.
+    vga.mark_lines_changed(478, 5);
+    ASSERT_TRUE(vga.take_changes(changed));
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), 1), 2);
+    EXPECT_EQ(changed[478] + changed[479], 2);
+
     pc::out8(0x3C8, 0x07);
     for (int i = 0; i < 3; ++i)
         pc::out8(0x3C9, 0);
     ASSERT_TRUE(vga.take_changes(changed));
     EXPECT_EQ(std::count(changed.begin(), changed.end(), 1), 480) << "a palette change repaints everything";
+}
+
+// With the picture starting in the middle of a memory line, a picture line
+// spans two memory lines; a write marks the picture lines that show it, and
+// the picture wraps at the end of video memory.
+TEST_F(VgaTest, ChangesFollowTheStartAddress)
+{
+    std::vector<uint8_t> changed;
+    pc::Vga& vga = machine.vga();
+    constexpr uint16_t START = 0xFFFF - 80 * 100 - 39;  // line 100 begins 40 bytes before the end
+    vga.crtc().set_reg(pc::CRTC_START_HIGH, START >> 8);
+    vga.crtc().set_reg(pc::CRTC_START_LOW, START & 0xFF);
+    (void)vga.take_changes(changed);
+    reset_controller();
+    struct {
+        uint32_t offset;
+        std::vector<size_t> lines;
+    } cases[] = {
+        {START + 10 * 80 + 5, {10}},    // alone in its memory line
+        {0xFFFF, {100}},                // the last byte of video memory
+        {0x0000, {100, 101}},           // the first, on the same picture line as the last
+        {START - 100, {}},              // before the picture
+    };
+    for (const auto& c : cases) {
+        write(0xFF, c.offset);
+        ASSERT_EQ(vga.take_changes(changed), !c.lines.empty()) << "offset " << c.offset;
+        std::vector<size_t> lines;
+        for (size_t line = 0; line < changed.size(); ++line)
+            if (changed[line])
+                lines.push_back(line);
+        // A memory line shared by two picture lines marks both.
+        for (size_t line : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "offset " << c.offset;
+        EXPECT_LE(lines.size(), 2 * c.lines.size()) << "offset " << c.offset;
+    }
+}
+
+TEST_F(VgaTest, RenderLinesDrawsOnlyThoseLines)
+{
+    reset_controller();
+    gc(pc::GC_MODE, 2);
+    for (uint32_t line = 6; line <= 8; ++line) {
+        load_latches(line * 80);
+        write(9, line * 80);  // the first eight pixels of lines 6-8 in colour 9
+    }
+    pc::Vga& vga = machine.vga();
+    constexpr uint32_t UNTOUCHED = 0x123456;
+    std::vector<uint32_t> frame(640 * 480, UNTOUCHED);
+    vga.render_lines(frame.data(), 7, 1);
+    EXPECT_EQ(frame[6 * 640], UNTOUCHED);
+    EXPECT_EQ(frame[7 * 640], 0x5555FFu);
+    EXPECT_EQ(frame[7 * 640 + 8], 0u);
+    EXPECT_EQ(frame[8 * 640], UNTOUCHED);
+    vga.render_lines(frame.data(), 470, 100);  // clipped to the picture
+    EXPECT_EQ(frame[479 * 640 + 639], 0u);
+    EXPECT_EQ(frame[469 * 640], UNTOUCHED);
 }
 
 TEST_F(VgaTest, RenderShowsPixelsInTheirPaletteColours)

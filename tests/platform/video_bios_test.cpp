@@ -242,11 +242,11 @@ TEST_F(VideoBiosTest, ModeSetClearsUnlessBitSevenIsSet)
     EXPECT_EQ(pc::peek8(pc::BDA_EGA_INFO) & 0x80, 0x80);
 
     video(0x0012);
-    machine.vga().plane_for_bios(2)[500] = 0x5A;
+    machine.vga().planes_for_bios()[500] = 0x005A0000;  // 0x5A in plane 2
     video(0x0092);
-    EXPECT_EQ(machine.vga().plane(2)[500], 0x5A);
+    EXPECT_EQ(machine.vga().plane_byte(2, 500), 0x5A);
     video(0x0012);
-    EXPECT_EQ(machine.vga().plane(2)[500], 0x00);
+    EXPECT_EQ(machine.vga().plane_byte(2, 500), 0x00);
 }
 
 TEST_F(VideoBiosTest, FontInformationAnswersForEachFont)
