@@ -1,5 +1,6 @@
 #include "platform/dos_directories.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -81,18 +82,19 @@ void DosDirectories::make_directory(Regs& r)
     if (path.parts.empty())
         return dos_fail(r, DOSERR_ACCESS_DENIED);
     DriveMap& drives = dos_.drives();
-    std::string host;
     DosEntry entry;
-    uint16_t err = drives.find(path, host, entry);
+    HostPlace place;
+    uint16_t err = drives.locate(path, entry, place);
     if (err == DOSERR_NONE)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
     if (err != DOSERR_FILE_NOT_FOUND)
         return dos_fail(r, err);
-    std::string parent;
-    if (uint16_t dir_err = drives.host_directory(path.parent(), parent))
+    DirChain parent;
+    if (uint16_t dir_err = drives.open_directory(path.parent(), parent))
         return dos_fail(r, dir_err);
-    if (mkdir(join_host_path(parent, path.leaf()).c_str(), 0777) != 0)
+    if (mkdirat(parent.back().fd.get(), path.leaf().c_str(), 0777) != 0)
         return dos_fail(r, dos_error_from_errno(errno));
+    drives.changed(parent);
     dos_succeed(r);
 }
 
@@ -108,13 +110,14 @@ void DosDirectories::remove_directory(Regs& r)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
     if (cwd.size() >= path.parts.size() && std::equal(path.parts.begin(), path.parts.end(), cwd.begin()))
         return dos_fail(r, DOSERR_REMOVE_CURRENT_DIRECTORY);
-    std::string host;
     DosEntry entry;
-    uint16_t err = drives.find(path, host, entry);
+    HostPlace place;
+    uint16_t err = drives.locate(path, entry, place);
     if (err != DOSERR_NONE || !entry.is_directory())
         return dos_fail(r, DOSERR_PATH_NOT_FOUND);
-    if (rmdir(host.c_str()) != 0)
+    if (unlinkat(place.dir(), place.name.c_str(), AT_REMOVEDIR) != 0)
         return dos_fail(r, errno == ENOENT ? DOSERR_PATH_NOT_FOUND : DOSERR_ACCESS_DENIED);
+    drives.changed(place.chain);
     dos_succeed(r);
 }
 
@@ -123,8 +126,8 @@ void DosDirectories::change_directory(Regs& r)
     DosPath path;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::READ, path))
         return dos_fail(r, err);
-    std::string host;
-    if (uint16_t err = dos_.drives().host_directory(path, host))
+    DirChain dir;
+    if (uint16_t err = dos_.drives().open_directory(path, dir))
         return dos_fail(r, err);
     size_t length = 0;
     for (const std::string& part : path.parts)

@@ -21,15 +21,58 @@ namespace {
 
 constexpr uint16_t PSP_JOB_FILE_TABLE = 0x18;
 constexpr uint8_t JFT_FREE = 0xFF;
-constexpr int HOST_OPEN_FLAGS = O_CLOEXEC | O_NOCTTY;
+// Looking a file up and opening it are two steps; a link put in its place
+// between them is found by the open, and the lookup is made again.
+constexpr int OPEN_ATTEMPTS = 4;
 
-int open_host(const std::string& path, int flags, mode_t mode = 0)
+// Opens the file `path` names when `allowed` agrees to its entry: 0, an
+// errno value, or the DOS error `allowed` or the lookup gave (as -error).
+template <typename Allowed>
+int open_existing(const DriveMap& drives, const DosPath& path, int flags, Allowed allowed, HostFd& fd)
 {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | HOST_OPEN_FLAGS, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    int err = ELOOP;
+    for (int attempt = 0; attempt < OPEN_ATTEMPTS && err == ELOOP; ++attempt) {
+        DosEntry entry;
+        HostPlace place;
+        if (uint16_t dos_err = drives.locate(path, entry, place))
+            return -dos_err;
+        if (uint16_t refused = allowed(entry))
+            return -refused;
+        err = drives.open_file(std::move(place), flags, fd);
+    }
+    return err;
+}
+
+// The host's chmod of a file reached below the root; where the host cannot
+// refuse a link in its last step (no /proc), through the opened file.
+int change_mode(const HostPlace& file, mode_t mode)
+{
+    if (fchmodat(file.dir(), file.name.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOTSUP)
+        return errno;
+    for (int flags : {O_RDONLY, O_WRONLY}) {
+        HostFd fd(openat(file.dir(), file.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (fd.is_open())
+            return fchmod(fd.get(), mode) == 0 ? 0 : errno;
+    }
+    return errno;
+}
+
+uint16_t dos_error_of(int result)
+{
+    return result < 0 ? static_cast<uint16_t>(-result) : dos_error_from_errno(result == ELOOP ? EACCES : result);
+}
+
+// renameat2's refusal to replace, where the host has it; elsewhere the
+// target was looked for just before.
+int rename_no_replace(int from_dir, const char* from, int to_dir, const char* to)
+{
+    if (renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    return renameat(from_dir, from, to_dir, to) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -112,29 +155,29 @@ void DosFiles::create(Regs& r)
         return dos_fail(r, DOSERR_TOO_MANY_OPEN_FILES);
 
     DriveMap& drives = dos_.drives();
-    std::string host;
-    DosEntry entry;
-    int fd = -1;
-    uint16_t err = drives.find(path, host, entry);
-    if (err == DOSERR_NONE) {
-        // An existing file is emptied, unless DOS would refuse to write it.
-        if (entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY))
-            return dos_fail(r, DOSERR_ACCESS_DENIED);
-        fd = open_host(host, O_RDWR | O_TRUNC);
-    } else if (err == DOSERR_FILE_NOT_FOUND) {
-        std::string dir;
-        if (uint16_t dir_err = drives.host_directory(path.parent(), dir))
-            return dos_fail(r, dir_err);
-        fd = open_host(join_host_path(dir, path.leaf()), O_RDWR | O_CREAT | O_EXCL, 0666);
-        struct stat st {};
-        if (fd >= 0 && (r.cl() & DOSATTR_READ_ONLY) && fstat(fd, &st) == 0)
-            fchmod(fd, st.st_mode & ~mode_t(0222));
-    } else {
-        return dos_fail(r, err);
-    }
-    if (fd < 0)
+    HostFd fd;
+    // An existing file is emptied, unless DOS would refuse to write it.
+    int result = open_existing(drives, path, O_RDWR, [](const DosEntry& entry) -> uint16_t {
+        return entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY) ? DOSERR_ACCESS_DENIED : DOSERR_NONE;
+    }, fd);
+    if (result == 0 && ftruncate(fd.get(), 0) != 0)
         return dos_fail(r, dos_error_from_errno(errno));
-    r.ax = static_cast<uint16_t>(take_handle(fd, ACCESS_READ_WRITE, path.drive));
+    if (result == -DOSERR_FILE_NOT_FOUND) {
+        DirChain dir;
+        if (uint16_t dir_err = drives.open_directory(path.parent(), dir))
+            return dos_fail(r, dir_err);
+        fd = HostFd(openat(dir.back().fd.get(), path.leaf().c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        if (!fd.is_open())
+            return dos_fail(r, dos_error_from_errno(errno));
+        drives.changed(dir);
+        struct stat st {};
+        if ((r.cl() & DOSATTR_READ_ONLY) && fstat(fd.get(), &st) == 0)
+            fchmod(fd.get(), st.st_mode & ~mode_t(0222));
+    } else if (result != 0) {
+        return dos_fail(r, dos_error_of(result));
+    }
+    r.ax = static_cast<uint16_t>(take_handle(fd.release(), ACCESS_READ_WRITE, path.drive));
     dos_succeed(r);
 }
 
@@ -147,19 +190,16 @@ void DosFiles::open(Regs& r)
     DriveAccess kind = access == ACCESS_READ ? DriveAccess::READ : DriveAccess::WRITE;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, kind, path))
         return dos_fail(r, err);
-    std::string host;
-    DosEntry entry;
-    if (uint16_t err = dos_.drives().find(path, host, entry))
-        return dos_fail(r, err);
-    if (entry.is_directory() || (access != ACCESS_READ && (entry.attr & DOSATTR_READ_ONLY)))
-        return dos_fail(r, DOSERR_ACCESS_DENIED);
-    if (free_handle() < 0)
-        return dos_fail(r, DOSERR_TOO_MANY_OPEN_FILES);
     static constexpr int FLAGS[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    int fd = open_host(host, FLAGS[access]);
-    if (fd < 0)
-        return dos_fail(r, dos_error_from_errno(errno));
-    r.ax = static_cast<uint16_t>(take_handle(fd, access, path.drive));
+    HostFd fd;
+    int result = open_existing(dos_.drives(), path, FLAGS[access], [&](const DosEntry& entry) -> uint16_t {
+        if (entry.is_directory() || (access != ACCESS_READ && (entry.attr & DOSATTR_READ_ONLY)))
+            return DOSERR_ACCESS_DENIED;
+        return free_handle() < 0 ? DOSERR_TOO_MANY_OPEN_FILES : DOSERR_NONE;
+    }, fd);
+    if (result != 0)
+        return dos_fail(r, dos_error_of(result));
+    r.ax = static_cast<uint16_t>(take_handle(fd.release(), access, path.drive));
     dos_succeed(r);
 }
 
@@ -248,14 +288,16 @@ void DosFiles::erase(Regs& r)
     DosPath path;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::WRITE, path))
         return dos_fail(r, err);
-    std::string host;
     DosEntry entry;
-    if (uint16_t err = dos_.drives().find(path, host, entry))
+    HostPlace place;
+    if (uint16_t err = dos_.drives().locate(path, entry, place))
         return dos_fail(r, err);
     if (entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY))
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    if (unlink(host.c_str()) != 0)
+    // A link goes itself; what it leads to stays.
+    if (unlinkat(place.dir(), place.name.c_str(), 0) != 0)
         return dos_fail(r, dos_error_from_errno(errno));
+    dos_.drives().changed(place.chain);
     dos_succeed(r);
 }
 
@@ -301,9 +343,9 @@ void DosFiles::attributes(Regs& r)
     DriveAccess kind = setting ? DriveAccess::WRITE : DriveAccess::READ;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, kind, path))
         return dos_fail(r, err);
-    std::string host;
     DosEntry entry;
-    if (uint16_t err = dos_.drives().find(path, host, entry))
+    HostPlace place;
+    if (uint16_t err = dos_.drives().locate(path, entry, place))
         return dos_fail(r, err);
     if (!setting) {
         r.cx = r.ax = entry.attr;
@@ -314,14 +356,15 @@ void DosFiles::attributes(Regs& r)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
     // Only the read-only bit has a host counterpart: the write permissions.
     struct stat st {};
-    if (!entry.is_directory() && stat(host.c_str(), &st) == 0) {
+    if (!entry.is_directory() && dos_.drives().follow(place) == DOSERR_NONE && !place.name.empty() &&
+        fstatat(place.dir(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
         mode_t mode = st.st_mode & 07777;
         if (wanted & DOSATTR_READ_ONLY)
             mode &= ~mode_t(0222);
         else if ((mode & 0222) == 0)
             mode |= S_IWUSR;
-        if (chmod(host.c_str(), mode) != 0)
-            return dos_fail(r, dos_error_from_errno(errno));
+        if (int err = change_mode(place, mode))
+            return dos_fail(r, dos_error_from_errno(err));
     }
     dos_succeed(r);
 }
@@ -413,21 +456,24 @@ void DosFiles::rename(Regs& r)
         return dos_fail(r, DOSERR_NOT_SAME_DEVICE);
 
     DriveMap& drives = dos_.drives();
-    std::string old_host;
     DosEntry entry;
-    if (uint16_t err = drives.find(from, old_host, entry))
+    HostPlace old_place;
+    if (uint16_t err = drives.locate(from, entry, old_place))
         return dos_fail(r, err);
     if (to.parts.empty() || (entry.is_directory() && to.parent().parts != from.parent().parts))
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    std::string new_dir;
-    if (uint16_t err = drives.host_directory(to.parent(), new_dir))
+    DirChain new_dir;
+    if (uint16_t err = drives.open_directory(to.parent(), new_dir))
         return dos_fail(r, err);
-    std::string existing;
     DosEntry other;
-    if (drives.find(to, existing, other) == DOSERR_NONE)
+    HostPlace existing;
+    if (drives.locate(to, other, existing) == DOSERR_NONE)
         return dos_fail(r, DOSERR_ACCESS_DENIED);
-    if (::rename(old_host.c_str(), join_host_path(new_dir, to.leaf()).c_str()) != 0)
-        return dos_fail(r, dos_error_from_errno(errno));
+    // A link is renamed itself, as erase removes it.
+    if (int err = rename_no_replace(old_place.dir(), old_place.name.c_str(), new_dir.back().fd.get(), to.leaf().c_str()))
+        return dos_fail(r, err == EEXIST ? DOSERR_ACCESS_DENIED : dos_error_from_errno(err));
+    drives.changed(old_place.chain);
+    drives.changed(new_dir);
     dos_succeed(r);
 }
 

@@ -113,14 +113,15 @@ std::string short_alias(std::string_view host_name, int n)
     return alias;
 }
 
-std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names)
+std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names,
+                                            const std::unordered_set<std::string>& given)
 {
     std::vector<size_t> order(host_names.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return host_names[a] < host_names[b]; });
 
     std::vector<std::string> result(host_names.size());
-    std::unordered_set<std::string> taken;
+    std::unordered_set<std::string> taken = given;
     std::vector<size_t> pending;
     // Names that fit claim their own form first, so an alias never takes
     // the place of a real name.

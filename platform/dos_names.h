@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace pc {
@@ -34,8 +35,10 @@ std::string short_alias(std::string_view host_name, int n);
 // that fit 8.3 keep their upper-case form; the others, and a name that
 // differs from an earlier one only in case, get the first free alias.
 // Entries are settled in sorted order of their host names, so the result
-// does not depend on the order a listing comes in.
-std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names);
+// does not depend on the order a listing comes in. Names in `taken` are
+// already given to other entries of the directory and are never given again.
+std::vector<std::string> assign_short_names(const std::vector<std::string>& host_names,
+                                            const std::unordered_set<std::string>& taken = {});
 
 // One component of a path as a program wrote it, in DOS's canonical form:
 // upper case, the name cut to 8 characters and the extension to 3. Returns

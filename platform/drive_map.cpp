@@ -1,27 +1,18 @@
 #include "platform/drive_map.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "platform/dos_errors.h"
 
 namespace pc {
 
 namespace {
-
-bool is_inside(const std::string& canonical, const std::string& root)
-{
-    if (root == "/")
-        return true;
-    return canonical == root ||
-           (canonical.size() > root.size() && canonical.compare(0, root.size(), root) == 0 &&
-            canonical[root.size()] == '/');
-}
 
 bool is_separator(char c)
 {
@@ -41,36 +32,30 @@ std::string host_working_directory()
     return buffer;
 }
 
-std::string base_name(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-DosEntry dot_entry(const char* name, const std::string& host_dir)
+DosEntry dot_entry(const char* name, const DirChain& dir)
 {
     DosEntry entry;
     entry.dos_name = name;
     entry.attr = DOSATTR_DIRECTORY;
     struct stat st {};
-    if (stat(host_dir.c_str(), &st) == 0)
+    if (fstat(dir.back().fd.get(), &st) == 0)
         entry.stamp = pack_dos_time(st.st_mtime);
     return entry;
 }
 
-} // namespace
-
-std::string join_host_path(const std::string& dir, const std::string& name)
+// The host's stat of what a chain and leaf stand for: the leaf in the
+// chain's last directory, or that directory itself.
+int stat_leaf(const DirChain& chain, const std::string& leaf, struct stat& st)
 {
-    return !dir.empty() && dir.back() == '/' ? dir + name : dir + "/" + name;
+    int dir = chain.back().fd.get();
+    return leaf.empty() ? fstat(dir, &st) : fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW);
 }
 
-std::string canonical_host_path(const std::string& path)
+} // namespace
+
+std::string HostPlace::path() const
 {
-    char buffer[PATH_MAX];
-    if (path.empty() || !realpath(path.c_str(), buffer))
-        return {};
-    return buffer;
+    return name.empty() ? chain.back().path : join_host_path(chain.back().path, name);
 }
 
 std::string DosPath::text() const
@@ -151,12 +136,12 @@ bool DriveMap::mount(int drive, const std::string& host_dir)
     if (drive < DRIVE_C || drive >= DRIVE_COUNT)
         return false;
     std::string root = canonical_host_path(host_dir);
-    struct stat st {};
-    if (root.empty() || stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    DriveRoot opened;
+    if (root.empty() || !opened.open(root))
         return false;
     Drive& d = drives_[static_cast<size_t>(drive)];
     d.kind = DriveKind::HOST;
-    d.root = root;
+    d.root = std::move(opened);
     d.cwd.clear();
     return true;
 }
@@ -173,12 +158,18 @@ int DriveMap::mount_next_free(const std::string& host_dir)
 const std::string& DriveMap::host_root(int drive) const
 {
     static const std::string none;
-    return kind(drive) == DriveKind::HOST ? drives_[static_cast<size_t>(drive)].root : none;
+    const DriveRoot* root = root_of(drive);
+    return root ? root->path() : none;
+}
+
+const DriveRoot* DriveMap::root_of(int drive) const
+{
+    return kind(drive) == DriveKind::HOST ? &drives_[static_cast<size_t>(drive)].root : nullptr;
 }
 
 void DriveMap::set_program_file(const std::string& host_path)
 {
-    program_file_ = canonical_host_path(host_path);
+    folders_.set_program_file(canonical_host_path(host_path));
 }
 
 uint16_t DriveMap::parse(std::string_view text, LastPart last, DosPath& out) const
@@ -228,117 +219,143 @@ uint16_t DriveMap::parse(std::string_view text, LastPart last, DosPath& out) con
     return length > DOS_MAX_DIRECTORY + 1 + DOS_PATTERN_LENGTH + 1 ? DOSERR_PATH_NOT_FOUND : DOSERR_NONE;
 }
 
-std::vector<DosEntry> DriveMap::list_host(const std::string& host_dir, const std::string& root) const
+bool DriveMap::describe(const DriveRoot& root, const HostPlace& place, DosEntry& entry) const
 {
-    struct Found {
-        std::string name;
-        struct stat st;
-        bool writable;
-    };
-    std::vector<Found> found;
-    DIR* dir = opendir(host_dir.c_str());
-    if (!dir)
-        return {};
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        std::string full = join_host_path(host_dir, name);
-        struct stat st {};
-        if (lstat(full.c_str(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode)) {
-            // A link is followed only when it stays inside the drive.
-            std::string target = canonical_host_path(full);
-            if (target.empty() || !is_inside(target, root) || stat(full.c_str(), &st) != 0)
-                continue;
-        }
-        // Devices, pipes and sockets are not files DOS could use.
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            continue;
-        bool writable = (st.st_mode & 0222) != 0 && access(full.c_str(), W_OK) == 0;
-        found.push_back(Found{std::move(name), st, writable});
+    DirChain chain = clone_chain(place.chain);
+    std::string leaf;
+    struct stat st {};
+    if (root.follow(chain, place.name, leaf) != 0 || stat_leaf(chain, leaf, st) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        entry.attr = DOSATTR_DIRECTORY;
+        entry.size = 0;
+    } else if (S_ISREG(st.st_mode)) {
+        entry.attr = DOSATTR_ARCHIVE;
+        bool writable = (st.st_mode & 0222) != 0 &&
+                        faccessat(chain.back().fd.get(), leaf.empty() ? "." : leaf.c_str(), W_OK, 0) == 0;
+        if (!writable)
+            entry.attr |= DOSATTR_READ_ONLY;
+        entry.size = static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+    } else {
+        return false;   // a device, pipe or socket took the name since the listing
     }
-    closedir(dir);
-
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (const Found& f : found) {
-        bool is_program = !program_file_.empty() && S_ISREG(f.st.st_mode) && f.name.find('.') == std::string::npos &&
-                          f.name == base_name(program_file_) &&
-                          canonical_host_path(join_host_path(host_dir, f.name)) == program_file_;
-        names.push_back(is_program ? f.name + ".EXE" : f.name);
-    }
-    std::vector<std::string> dos_names = assign_short_names(names);
-
-    std::vector<DosEntry> entries;
-    entries.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        const Found& f = found[i];
-        DosEntry entry;
-        entry.dos_name = std::move(dos_names[i]);
-        entry.host_name = f.name;
-        entry.stamp = pack_dos_time(f.st.st_mtime);
-        if (S_ISDIR(f.st.st_mode)) {
-            entry.attr = DOSATTR_DIRECTORY;
-        } else {
-            entry.attr = DOSATTR_ARCHIVE;
-            if (!f.writable)
-                entry.attr |= DOSATTR_READ_ONLY;
-            entry.size = static_cast<uint32_t>(std::min<off_t>(f.st.st_size, 0xFFFFFFFF));
-        }
-        if (f.name.front() == '.')
-            entry.attr |= DOSATTR_HIDDEN;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    if (place.name.front() == '.')
+        entry.attr |= DOSATTR_HIDDEN;
+    entry.host_name = place.name;
+    entry.stamp = pack_dos_time(st.st_mtime);
+    return true;
 }
 
-uint16_t DriveMap::host_directory(const DosPath& dir, std::string& host) const
+uint16_t DriveMap::open_directory(const DosPath& dir, DirChain& out) const
 {
-    if (kind(dir.drive) != DriveKind::HOST)
+    const DriveRoot* root = root_of(dir.drive);
+    if (!root)
         return DOSERR_PATH_NOT_FOUND;
-    const std::string& root = host_root(dir.drive);
-    host = root;
+    out = root->chain();
     for (const std::string& part : dir.parts) {
-        std::vector<DosEntry> entries = list_host(host, root);
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const DosEntry& e) { return e.is_directory() && e.dos_name == part; });
-        if (it == entries.end())
+        const FolderNames* names = folders_.names(*root, out);
+        const FolderName* found = names ? names->by_dos_name(part) : nullptr;
+        if (!found || !found->is_directory)
             return DOSERR_PATH_NOT_FOUND;
-        host = join_host_path(host, it->host_name);
+        std::string host_name = found->host_name;
+        std::string leaf;
+        if (root->walk(out, {host_name}, WalkEnd::DIRECTORY, leaf) != 0)
+            return DOSERR_PATH_NOT_FOUND;
     }
     return DOSERR_NONE;
 }
 
 uint16_t DriveMap::list(const DosPath& dir, std::vector<DosEntry>& out) const
 {
-    std::string host;
-    if (uint16_t err = host_directory(dir, host))
+    DirChain chain;
+    if (uint16_t err = open_directory(dir, chain))
         return err;
     out.clear();
     if (!dir.parts.empty()) {
-        out.push_back(dot_entry(".", host));
-        out.push_back(dot_entry("..", host));
+        out.push_back(dot_entry(".", chain));
+        out.push_back(dot_entry("..", chain));
     }
-    std::vector<DosEntry> entries = list_host(host, host_root(dir.drive));
-    out.insert(out.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    const DriveRoot& root = *root_of(dir.drive);
+    const FolderNames* names = folders_.names(root, chain);
+    if (!names)
+        return DOSERR_NONE;
+    std::vector<FolderName> all = names->all();
+    HostPlace place{dir.drive, std::move(chain), {}};
+    for (FolderName& name : all) {
+        DosEntry entry;
+        place.name = std::move(name.host_name);
+        if (!describe(root, place, entry))
+            continue;
+        entry.dos_name = std::move(name.dos_name);
+        out.push_back(std::move(entry));
+    }
     return DOSERR_NONE;
+}
+
+uint16_t DriveMap::locate(const DosPath& path, DosEntry& entry, HostPlace& place) const
+{
+    if (path.parts.empty())
+        return DOSERR_PATH_NOT_FOUND;
+    DirChain chain;
+    if (uint16_t err = open_directory(path.parent(), chain))
+        return err;
+    const DriveRoot& root = *root_of(path.drive);
+    const FolderNames* names = folders_.names(root, chain);
+    const FolderName* found = names ? names->by_dos_name(path.leaf()) : nullptr;
+    if (!found)
+        return DOSERR_FILE_NOT_FOUND;
+    place.drive = path.drive;
+    place.chain = std::move(chain);
+    place.name = found->host_name;
+    entry.dos_name = found->dos_name;
+    return describe(root, place, entry) ? DOSERR_NONE : DOSERR_FILE_NOT_FOUND;
+}
+
+uint16_t DriveMap::follow(HostPlace& place) const
+{
+    const DriveRoot* root = root_of(place.drive);
+    std::string leaf;
+    if (!root || place.chain.empty() || root->follow(place.chain, place.name, leaf) != 0)
+        return DOSERR_FILE_NOT_FOUND;
+    place.name = std::move(leaf);
+    return DOSERR_NONE;
+}
+
+int DriveMap::open_file(HostPlace place, int flags, HostFd& out) const
+{
+    if (follow(place) != DOSERR_NONE)
+        return ENOENT;
+    if (place.name.empty())
+        return EISDIR;
+    // Not blocking, so a pipe put in the file's place cannot hold DOS up
+    // before it is seen to be no file.
+    int fd;
+    do {
+        fd = openat(place.dir(), place.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    HostFd file(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EACCES;
+    int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return errno;
+    out = std::move(file);
+    return 0;
 }
 
 uint16_t DriveMap::find(const DosPath& path, std::string& host, DosEntry& entry) const
 {
-    if (path.parts.empty())
-        return DOSERR_PATH_NOT_FOUND;
-    std::string dir;
-    if (uint16_t err = host_directory(path.parent(), dir))
+    HostPlace place;
+    if (uint16_t err = locate(path, entry, place))
         return err;
-    std::vector<DosEntry> entries = list_host(dir, host_root(path.drive));
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const DosEntry& e) { return e.dos_name == path.leaf(); });
-    if (it == entries.end())
-        return DOSERR_FILE_NOT_FOUND;
-    host = join_host_path(dir, it->host_name);
-    entry = *it;
+    if (uint16_t err = follow(place))
+        return err;
+    host = place.path();
     return DOSERR_NONE;
 }
 
@@ -346,7 +363,7 @@ int DriveMap::drive_holding(const std::string& canonical, std::vector<std::strin
 {
     int best = -1;
     for (int d = DRIVE_C; d < DRIVE_COUNT; ++d) {
-        if (kind(d) != DriveKind::HOST || !is_inside(canonical, host_root(d)))
+        if (kind(d) != DriveKind::HOST || !is_inside_root(canonical, host_root(d)))
             continue;
         if (best < 0 || host_root(d).size() > host_root(best).size())
             best = d;
@@ -355,16 +372,7 @@ int DriveMap::drive_holding(const std::string& canonical, std::vector<std::strin
     if (best < 0)
         return -1;
     const std::string& root = host_root(best);
-    std::string rest = canonical.substr(root == "/" ? 1 : root.size());
-    size_t start = 0;
-    while (start < rest.size()) {
-        size_t slash = rest.find('/', start);
-        if (slash == std::string::npos)
-            slash = rest.size();
-        if (slash > start)
-            below.push_back(rest.substr(start, slash - start));
-        start = slash + 1;
-    }
+    below = split_host_path(std::string_view(canonical).substr(root == "/" ? 0 : root.size()));
     return best;
 }
 
@@ -398,34 +406,40 @@ std::string DriveMap::dos_path_for(const std::string& host_path)
     std::vector<std::string> below;
     int drive = drive_holding(canonical, below);
     DosPath dos{drive, {}};
-    std::string host = host_root(drive);
-    for (const std::string& component : below) {
-        std::vector<DosEntry> entries = list_host(host, host_root(drive));
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const DosEntry& e) { return e.is_directory() && e.host_name == component; });
-        if (it == entries.end()) {
-            drive = -1;   // hidden from the drive that holds it (a link leading out)
-            break;
+    DirChain chain;
+    if (drive >= 0) {
+        const DriveRoot& root = *root_of(drive);
+        chain = root.chain();
+        for (const std::string& component : below) {
+            const FolderNames* names = folders_.names(root, chain);
+            const FolderName* found = names ? names->by_host_name(component) : nullptr;
+            if (!found || !found->is_directory) {
+                drive = -1;   // hidden from the drive that holds it
+                break;
+            }
+            dos.parts.push_back(found->dos_name);
+            std::string none;
+            if (root.walk(chain, {component}, WalkEnd::DIRECTORY, none) != 0) {
+                drive = -1;
+                break;
+            }
         }
-        dos.parts.push_back(it->dos_name);
-        host = join_host_path(host, it->host_name);
     }
     if (drive < 0) {
         drive = mount_next_free(canonical);
         if (drive < 0)
             return leaf;
         dos = DosPath{drive, {}};
-        host = host_root(drive);
+        chain = root_of(drive)->chain();
     }
 
     std::string text = dos.text();
     if (name.empty())
         return trailing && !dos.parts.empty() ? text + "\\" : text;
     if (!has_wildcard(name)) {
-        std::vector<DosEntry> entries = list_host(host, host_root(drive));
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const DosEntry& e) { return e.host_name == name; });
-        if (it != entries.end())
-            leaf = it->dos_name;
+        const FolderNames* names = folders_.names(*root_of(drive), chain);
+        if (const FolderName* found = names ? names->by_host_name(name) : nullptr)
+            leaf = found->dos_name;
     }
     return text.back() == '\\' ? text + leaf : text + "\\" + leaf;
 }

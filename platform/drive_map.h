@@ -1,6 +1,7 @@
 // The drives DOS shows: A: and B: are diskette drives without a diskette,
 // C: and the letters after it are host directories. Paths are parsed the
-// DOS way, and each host directory is listed with 8.3 names and aliases.
+// DOS way; names are looked up in each host directory's listing with 8.3
+// names and aliases, and reached below the drive's root, never outside it.
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 
 #include "platform/config.h"
 #include "platform/dos_names.h"
+#include "platform/drive_root.h"
+#include "platform/folder_cache.h"
 
 namespace pc {
 
@@ -55,6 +58,19 @@ struct DosPath {
 
 enum class LastPart { NAME, PATTERN };
 
+// An entry of a drive reached below its root: the directories down to the
+// one that holds it, each held open, and its host name there (empty for the
+// last directory itself). Calls on it use the descriptors, so nothing done
+// to the host's paths meanwhile can take them out of the drive.
+struct HostPlace {
+    int drive = DRIVE_C;
+    DirChain chain;
+    std::string name;
+
+    int dir() const { return chain.back().fd.get(); }
+    std::string path() const;
+};
+
 class DriveMap {
 public:
     explicit DriveMap(const MachineConfig& config);
@@ -80,10 +96,26 @@ public:
     // The entries of a directory: "." and ".." below the root, then every
     // host entry that DOS can reach. DOSERR_PATH_NOT_FOUND when absent.
     uint16_t list(const DosPath& dir, std::vector<DosEntry>& out) const;
-    uint16_t host_directory(const DosPath& dir, std::string& host) const;
-    // The entry a path names. DOSERR_FILE_NOT_FOUND when the last name is
-    // missing, DOSERR_PATH_NOT_FOUND when a directory on the way is.
+    // The host directory a DOS directory stands for, held open.
+    uint16_t open_directory(const DosPath& dir, DirChain& out) const;
+    // The entry a path names and its place, the name itself (a link stays a
+    // link there, as erase and rename want it). DOSERR_FILE_NOT_FOUND when
+    // the last name is missing, DOSERR_PATH_NOT_FOUND when a directory on
+    // the way is.
+    uint16_t locate(const DosPath& path, DosEntry& entry, HostPlace& place) const;
+    // A place's links followed, below the root, to what it stands for.
+    // DOSERR_FILE_NOT_FOUND when the link leads nowhere or out of the drive.
+    uint16_t follow(HostPlace& place) const;
+    // Opens the file a place stands for: only a regular file, its links
+    // followed below the root; `flags` as for the host's open, without
+    // O_CREAT. 0 or an errno value; ELOOP when a link took the place of a
+    // name meanwhile, and the caller may look the path up again.
+    int open_file(HostPlace place, int flags, HostFd& out) const;
+    // The entry a path names with the host path of what it stands for, for
+    // what needs a path (a host program run by DOS).
     uint16_t find(const DosPath& path, std::string& host, DosEntry& entry) const;
+    // A DOS call changed the directory the chain ends in.
+    void changed(const DirChain& dir) const { folders_.changed(dir); }
 
     // A host path from the command line as a DOS path; its directory is
     // mounted on the next free letter when no drive holds it. Wildcards in
@@ -94,26 +126,20 @@ public:
     // name has no extension, as DOS knows programs.
     void set_program_file(const std::string& host_path);
 
-    // A host directory's entries with their DOS names (no "." or "..").
-    std::vector<DosEntry> list_host(const std::string& host_dir, const std::string& root) const;
-
 private:
     struct Drive {
         DriveKind kind = DriveKind::ABSENT;
-        std::string root;   // canonical host directory
+        DriveRoot root;
         std::vector<std::string> cwd;
     };
 
     int drive_holding(const std::string& canonical, std::vector<std::string>& below) const;
+    bool describe(const DriveRoot& root, const HostPlace& place, DosEntry& entry) const;
+    const DriveRoot* root_of(int drive) const;
 
     std::array<Drive, DRIVE_COUNT> drives_;
     int current_drive_ = DRIVE_C;
-    std::string program_file_;
+    mutable FolderCache folders_;
 };
-
-// The host's canonical form of an existing path, or an empty string.
-std::string canonical_host_path(const std::string& path);
-// `name` inside the host directory `dir`.
-std::string join_host_path(const std::string& dir, const std::string& name);
 
 } // namespace pc
