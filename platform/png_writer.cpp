@@ -2,11 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/output_file.h"
 #include "platform/vga.h"
 
 namespace pc {
@@ -52,17 +54,9 @@ bool write_png(Machine& machine, const std::string& path)
     for (int y = 0; y < height; ++y)
         rows[static_cast<size_t>(y)] = rgb.data() + size_t(y) * size_t(width) * 3;
 
-    std::string partial = path + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = encode(file, rows, width, height);
-    ok = std::fclose(file) == 0 && ok;
-    if (ok)
-        ok = std::rename(partial.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(partial.c_str());
-    return ok;
+    int err = write_whole_file(path, [&](std::FILE* file) { return encode(file, rows, width, height); });
+    errno = err;
+    return err == 0;
 }
 
 } // namespace pc

@@ -8,7 +8,8 @@ namespace pc {
 
 class Machine;
 
-// False when the file cannot be written; nothing is left half-written then.
+// False when the file cannot be written, with the reason in errno; nothing
+// is left half-written then, and only a regular file is ever replaced.
 bool write_png(Machine& machine, const std::string& path);
 
 } // namespace pc

@@ -12,8 +12,13 @@ namespace hosts {
 // commands take it. Unchanged when the working directory is unknown.
 std::string resolved_path(const std::string& path);
 
+// The same for a file to be written: its folder resolved, its own name
+// kept, so a link in its place is seen as a link and not written through.
+std::string resolved_output_path(const std::string& path);
+
 // Why `path` could not be written, for a message: its folder is missing or
-// not a folder, it is a folder itself, or what `saved_errno` says.
+// not a folder, it is a folder, a link or another thing than a regular file
+// itself, or what `saved_errno` says.
 std::string write_failure_reason(const std::string& path, int saved_errno);
 
 } // namespace hosts

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "hosts/common/host_path.h"
@@ -17,6 +16,7 @@
 #include "platform/keyboard_scan_codes.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
+#include "platform/output_file.h"
 #include "platform/png_writer.h"
 #include "platform/timer.h"
 
@@ -225,7 +225,7 @@ bool parse_line(std::string_view line, std::vector<ScriptCommand>& out, int line
         command.op = word == "dump" ? ScriptOp::DUMP : ScriptOp::SCREENSHOT;
         if (args != 1 || t[1].text.empty())
             return wrong(word == "dump" ? "dump FILE" : "screenshot FILE.png");
-        command.text = resolved_path(t[1].text);
+        command.text = resolved_output_path(t[1].text);
     } else if (word == "expect") {
         command.op = ScriptOp::EXPECT;
         uint32_t row = 0;
@@ -546,7 +546,6 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
     case ScriptOp::IDLE:
         return finish(Outcome::DONE_RUN);
     case ScriptOp::SCREENSHOT:
-        errno = 0;
         if (!pc::write_png(machine, command.text)) {
             report(command, "cannot write the screenshot " + command.text + ": "
                                 + write_failure_reason(command.text, errno));
@@ -554,14 +553,12 @@ bool ScriptRunner::run_command(pc::Machine& machine, const ScriptCommand& comman
         }
         return finish(Outcome::NEXT);
     case ScriptOp::DUMP: {
-        errno = 0;
-        std::ofstream out(command.text, std::ios::binary | std::ios::trunc);
-        int open_errno = errno;
-        out << format_dump(capture_screen(machine));
-        out.close();
-        if (!out) {
-            report(command, "cannot write the dump " + command.text + ": "
-                                + write_failure_reason(command.text, open_errno != 0 ? open_errno : errno));
+        std::string text = format_dump(capture_screen(machine));
+        int err = pc::write_whole_file(command.text, [&](std::FILE* out) {
+            return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        });
+        if (err != 0) {
+            report(command, "cannot write the dump " + command.text + ": " + write_failure_reason(command.text, err));
             ++failures_;
         }
         return finish(Outcome::NEXT);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -304,6 +305,55 @@ TEST_F(ScriptTest, ScreenshotWritesAPngAndAnUnwritablePathFails)
         << messages;
     EXPECT_NE(messages.find("test.script:2: cannot write the dump " + folder + ": it is a folder"), std::string::npos)
         << messages;
+}
+
+TEST_F(ScriptTest, OutputFilesReplaceOnlyRegularFilesAndNothingBesideThem)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / "script_test_outputs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "elsewhere.txt") << "keep";
+    fs::create_symlink(dir / "elsewhere.txt", dir / "link.png");
+    fs::create_symlink(dir / "elsewhere.txt", dir / "link.txt");
+    ASSERT_EQ(mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    std::ofstream(dir / "old.png") << "old";
+    std::ofstream(dir / "old.png.part") << "someone else's";
+    clear_screen();
+
+    load("screenshot " + (dir / "link.png").string() + "\n" + "dump " + (dir / "link.txt").string() + "\n" +
+         "screenshot " + (dir / "pipe.png").string() + "\n" + "dump " + (dir / "pipe.txt").string() + "\n" +
+         "screenshot " + (dir / "old.png").string() + "\n");
+    testing::internal::CaptureStderr();
+    run();
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runner.exit_code(), 1);
+    for (const char* line : {"1: cannot write the screenshot", "2: cannot write the dump"})
+        EXPECT_NE(messages.find("test.script:" + std::string(line)), std::string::npos) << messages;
+    EXPECT_NE(messages.find("link.png: it is a link, which is never written through"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("pipe.txt: it is not a regular file"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("test.script:5"), std::string::npos) << "a regular file is replaced";
+
+    // The links and pipes are as they were, the file they lead to untouched;
+    // the regular file holds the picture, and its neighbour is left alone.
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.png"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.txt"));
+    std::ifstream kept(dir / "elsewhere.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    std::ifstream shot(dir / "old.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shot), {}).substr(1, 3), "PNG");
+    std::ifstream part(dir / "old.png.part");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "someone else's");
+    size_t entries = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 7u) << "no temporary file is left behind";
+    fs::remove_all(dir);
 }
 
 TEST_F(ScriptTest, HeldReportsWaitUntilTheHostAsksForThem)
