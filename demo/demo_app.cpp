@@ -22,7 +22,11 @@
 #include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
 #include "dialogs/message_box.h"
+#include "help/help_file.h"
+#include "help/help_types.h"
+#include "help/help_window.h"
 #include "objects/collection_types.h"
+#include "objects/file_stream.h"
 #include "views/view_types.h"
 
 namespace codemo {
@@ -59,7 +63,7 @@ void DemoApp::register_types()
     register_menu_types();
     register_dialog_types();
     register_app_types();
-    // FIXME: help (10000, 10001) here, once it can be registered.
+    register_help_types();
     register_puzzle_types();
     register_calendar_types();
     register_ascii_table_types();
@@ -113,12 +117,24 @@ void DemoApp::filter_event(Event& event)
 void DemoApp::show_help()
 {
     help_in_use = true;
-    std::string name = help_file_name();
-    if (name.empty()) {
+    // Read only: whatever the file turns out to be, help never writes to it.
+    auto* stream = new FileStream(help_file_name(), STREAM_OPEN_READ);
+    HelpFile* file = stream ? new HelpFile(stream) : nullptr;
+    if (!file) {
+        if (stream)
+            stream->destroy();
+        out_of_memory();
+    } else if (file->stream->status != STREAM_OK) {
         message_box(NO_HELP_FILE_TEXT, nullptr, BOX_ERROR | BOX_OK_BUTTON);
+        file->destroy();
+    } else if (auto* window = new HelpWindow(file, help_context())) {
+        if (View* checked = valid_view(window)) {
+            desktop->exec_view(checked);
+            checked->destroy();
+        }
     } else {
-        // FIXME: open the file as a stream and show the help window on it,
-        // once the help file and window exist.
+        file->destroy();
+        out_of_memory();
     }
     help_in_use = false;
 }
