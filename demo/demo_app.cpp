@@ -128,8 +128,10 @@ void DemoApp::show_help()
         message_box(NO_HELP_FILE_TEXT, nullptr, BOX_ERROR | BOX_OK_BUTTON);
         file->destroy();
     } else if (auto* window = new HelpWindow(file, help_context())) {
+        // Run in front of everything, an open menu included, whose item
+        // the help is about; inside the desktop the menu would cover it.
         if (View* checked = valid_view(window)) {
-            desktop->exec_view(checked);
+            exec_view(checked);
             checked->destroy();
         }
     } else {

@@ -54,6 +54,8 @@ uint16_t wrap_help_line(const HelpParagraph& paragraph, uint16_t pos, int width,
     // Only a rest longer than the width is broken: a rest of exactly the
     // width fits, and its end (a carriage return or the paragraph's end)
     // is a break already.
+    // A width below 1 (a topic nobody gave one yet) would never get on.
+    width = std::max(width, 1);
     if (paragraph.wrap && n > width) {
         int k = start + width;
         while (k > start && !is_blank(text[k]))

@@ -383,8 +383,6 @@ void Parser::finish_paragraph()
         return;
     if (mode_ == Mode::WRAPPED)
         paragraph_ += LINE_END;
-    if (topic_text_size_ + paragraph_.size() > static_cast<size_t>(corvane::MAX_HELP_TOPIC_TEXT))
-        error("the topic is longer than 65535 characters");
     topic_text_size_ += static_cast<int>(paragraph_.size());
     topic_->paragraphs.push_back(SourceParagraph{mode_ == Mode::WRAPPED, std::move(paragraph_)});
     paragraph_.clear();
@@ -398,9 +396,11 @@ void Parser::finish_topic()
     finish_paragraph();
     // Blank lines after the last text are dropped.
     blank_lines_ = 0;
+    const std::string name = topic_->names.empty() ? std::string() : topic_->names[0] + " ";
     if (topic_->paragraphs.empty())
-        error_at(topic_->line, "the topic " + (topic_->names.empty() ? std::string() : topic_->names[0] + " ") +
-                                   "has no text");
+        error_at(topic_->line, "the topic " + name + "has no text");
+    if (topic_text_size_ > corvane::MAX_HELP_TOPIC_TEXT)
+        error_at(topic_->line, "the topic " + name + "is longer than 65535 characters");
     if (topic_->cross_refs.size() > static_cast<size_t>(INT16_MAX))
         error_at(topic_->line, "the topic has more than 32767 cross references");
     topic_ = nullptr;
