@@ -212,6 +212,7 @@ TEST_F(DemoAppTest, EveryStorableClassIsRegisteredInItsGroupsOrder)
         40, 41, 42,                                 // menus
         10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, // dialogs and controls
         30, 31,                                     // backdrop and desktop
+        10000, 10001,                               // help topic and index
         10010, 10011,                               // puzzle
         10020, 10021,                               // calendar
         10030, 10031, 10032,                        // ASCII table

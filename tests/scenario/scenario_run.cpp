@@ -66,7 +66,7 @@ CodemoRun::~CodemoRun()
 int CodemoRun::run(const std::string& script, const std::string& environment, const std::string& arguments)
 {
     write("script.txt", script);
-    std::string command = "cd " + shell_quoted(dir_) + " && " + environment + " " + shell_quoted(CODEMO_PATH) +
+    std::string command = "cd " + shell_quoted(dir_) + " && " + environment + " " + shell_quoted(program_) +
                           " --host=headless --script=script.txt " + arguments + " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status))

@@ -20,6 +20,10 @@ public:
     // did not end normally).
     int run(const std::string& script, const std::string& environment = "", const std::string& arguments = "");
 
+    // Runs this program instead of the codemo of the build (a copy of it
+    // placed elsewhere, say).
+    void set_program(const std::string& path) { program_ = path; }
+
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string read(const std::string& name) const;
@@ -38,6 +42,7 @@ public:
 
 private:
     std::string dir_;
+    std::string program_ = CODEMO_PATH;
 };
 
 // A dump's text row split into its cells, one UTF-8 character each.
