@@ -58,14 +58,18 @@ HelpShown help_shown(const CodemoRun& run, const std::string& dump)
     for (size_t r = 0; r + 1 < rows.size(); ++r) {
         if (rows[r].find("\u2550 Help \u2550") == std::string::npos)
             continue;
+        // The frame corners nearest the title: other windows may show on the row too.
         const std::vector<std::string> title = cells_of(rows[r]);
-        size_t left = 0;
-        while (left < title.size() && title[left] != "\u2554")
-            ++left;
-        size_t right = left + 1;
+        size_t at = 0;
+        while (at + 4 < title.size() && joined(title, at, at + 4) != "Help")
+            ++at;
+        size_t left = at;
+        while (left > 0 && title[left] != "\u2554")
+            --left;
+        size_t right = at;
         while (right < title.size() && title[right] != "\u2557")
             ++right;
-        if (right >= title.size())
+        if (title[left] != "\u2554" || right >= title.size())
             continue;
         shown.found = true;
         shown.row = r + 1;
@@ -180,6 +184,7 @@ TEST(HelpScenario, F1InAnAccessoryOrADialogShowsItsTopic)
         {"key Alt+Space\nidle\nkey s\nidle\n", ""},
         // The About box has no help context: the help window comes in front of it.
         {"key Alt+Space\nidle\nkey a\nidle\n", ""},
+        {"key Esc\nidle\nkey Alt+O\nidle\nkey c\nidle\n", "Colors"},
     };
     CodemoRun run;
     std::string script = TO_DESKTOP;
@@ -195,6 +200,10 @@ TEST(HelpScenario, F1InAnAccessoryOrADialogShowsItsTopic)
             EXPECT_EQ(shown.lines[1], NO_HELP);
         }
     }
+    // The dialog's topic, not the menu item's of the same name.
+    const HelpShown colors = help_shown(run, "case" + std::to_string(std::size(cases) - 1) + ".txt");
+    ASSERT_GE(colors.lines.size(), 3u);
+    EXPECT_EQ(colors.lines[2].substr(0, 6), "Group:");
 }
 
 TEST(HelpScenario, F1InAFileViewerShowsTheViewersTopic)
