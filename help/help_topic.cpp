@@ -46,6 +46,11 @@ bool damaged(Stream& s)
 
 uint16_t wrap_help_line(const HelpParagraph& paragraph, uint16_t pos, int width, std::string* line)
 {
+    if (pos >= paragraph.size) {
+        if (line)
+            line->clear();
+        return pos;
+    }
     const char* text = paragraph.text();
     const int start = pos;
     const int look_end = std::min<int>(paragraph.size, start + HELP_LINE_LOOKAHEAD);
@@ -85,7 +90,7 @@ HelpTopic::~HelpTopic()
         heap_free(cross_refs, sizeof(HelpCrossRef) * static_cast<size_t>(num_refs));
 }
 
-HelpParagraph* HelpTopic::append_paragraph(uint16_t size, bool wrap)
+HelpParagraph* HelpTopic::append_paragraph(HelpParagraph**& tail, uint16_t size, bool wrap)
 {
     // Sizes come from files: a block that would eat the memory reserve is
     // refused rather than stopping the program.
@@ -95,10 +100,8 @@ HelpParagraph* HelpTopic::append_paragraph(uint16_t size, bool wrap)
     p->next = nullptr;
     p->wrap = wrap;
     p->size = size;
-    HelpParagraph** place = &paragraphs;
-    while (*place)
-        place = &(*place)->next;
-    *place = p;
+    *tail = p;
+    tail = &p->next;
     reset_cache();
     return p;
 }
@@ -107,7 +110,10 @@ bool HelpTopic::add_paragraph(std::string_view text, bool wrap)
 {
     if (text.size() > static_cast<size_t>(MAX_HELP_TOPIC_TEXT - text_size()))
         return false;
-    HelpParagraph* p = append_paragraph(static_cast<uint16_t>(text.size()), wrap);
+    HelpParagraph** tail = &paragraphs;
+    while (*tail)
+        tail = &(*tail)->next;
+    HelpParagraph* p = append_paragraph(tail, static_cast<uint16_t>(text.size()), wrap);
     if (!p)
         return false;
     std::copy(text.begin(), text.end(), p->text());
@@ -151,6 +157,7 @@ bool HelpTopic::read_paragraphs(Stream& s, int32_t& left)
     const uint16_t count = s.read16();
     left -= 2;
     int total = 0;
+    HelpParagraph** tail = &paragraphs;
     for (uint16_t i = 0; i < count && s.status == STREAM_OK; ++i) {
         if (left < STORED_PARAGRAPH_HEAD)
             return damaged(s);
@@ -161,7 +168,7 @@ bool HelpTopic::read_paragraphs(Stream& s, int32_t& left)
             return damaged(s);
         if (!s.has_room())
             return false;
-        HelpParagraph* p = append_paragraph(size, wrap);
+        HelpParagraph* p = append_paragraph(tail, size, wrap);
         if (!p)
             return damaged(s);
         s.read(p->text(), size);

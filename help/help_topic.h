@@ -93,9 +93,9 @@ public:
 
 private:
     void reset_cache();
-    // The first paragraph record with `size` characters, appended; null
-    // when the heap refused it.
-    HelpParagraph* append_paragraph(uint16_t size, bool wrap);
+    // A paragraph record for `size` characters linked in at `tail`, which
+    // moves on to its link; null when the heap refused it.
+    HelpParagraph* append_paragraph(HelpParagraph**& tail, uint16_t size, bool wrap);
     bool read_paragraphs(Stream& s, int32_t& left);
     bool read_cross_refs(Stream& s, int32_t left);
 };
@@ -106,7 +106,7 @@ HelpTopic* new_no_help_topic();
 
 // One line of a paragraph from `pos` at `width`: its characters without a
 // final carriage return go to `line` (when given); answers where the next
-// line starts.
+// line starts. At the paragraph's end the line is empty and `pos` stays.
 uint16_t wrap_help_line(const HelpParagraph& paragraph, uint16_t pos, int width, std::string* line);
 
 } // namespace corvane
