@@ -184,6 +184,7 @@ TEST(HelpScenario, F1InAnAccessoryOrADialogShowsItsTopic)
         {"key Alt+Space\nidle\nkey s\nidle\n", ""},
         // The About box has no help context: the help window comes in front of it.
         {"key Alt+Space\nidle\nkey a\nidle\n", ""},
+        {"key Esc\nidle\nkey Alt+O\nidle\nkey m\nidle\n", "Mouse options"},
         {"key Esc\nidle\nkey Alt+O\nidle\nkey c\nidle\n", "Colors"},
     };
     CodemoRun run;
