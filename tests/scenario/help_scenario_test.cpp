@@ -207,6 +207,17 @@ TEST(HelpScenario, F1InAnAccessoryOrADialogShowsItsTopic)
     EXPECT_EQ(colors.lines[2].substr(0, 6), "Group:");
 }
 
+TEST(HelpScenario, F1WhileAWindowIsMovedByKeysExplainsTheKeysAndTheMoveGoesOn)
+{
+    CodemoRun run;
+    int code = run.run(std::string(TO_DESKTOP) + "key Alt+Space\nidle\nkey p\nidle\nkey Ctrl+F5\nidle\nkey Right\nidle\n" +
+                       look_at_help("dragging") + "key Right\nidle\nkey Enter\nidle\ndump moved.txt\nkey Alt+X\n");
+    ASSERT_EQ(code, 0) << run.errors();
+    EXPECT_EQ(help_shown(run, "dragging.txt").first(), "Moving and resizing a window");
+    // Two steps to the right, one before help and one after.
+    EXPECT_EQ(cells_of(run.text_rows("moved.txt").at(2)).at(3), "\u2554");
+}
+
 TEST(HelpScenario, F1InAFileViewerShowsTheViewersTopic)
 {
     CodemoRun run;
