@@ -21,6 +21,7 @@
 #include "demo/puzzle_window.h"
 #include "demo/styx_window.h"
 #include "dialogs/dialog_types.h"
+#include "dialogs/file_dialog.h"
 #include "dialogs/message_box.h"
 #include "help/help_file.h"
 #include "help/help_types.h"
@@ -42,6 +43,9 @@ constexpr std::string_view OUT_OF_MEMORY_TEXT = "Not enough memory available to 
 constexpr std::string_view NO_HELP_FILE_TEXT = "Could not open help file.";
 
 constexpr std::string_view ALL_FILES_PATTERN = "*.*";
+constexpr std::string_view OPEN_FILE_TITLE = "Open a File";
+constexpr std::string_view OPEN_FILE_CAPTION = "~N~ame";
+constexpr uint16_t OPEN_FILE_HISTORY = 100;
 
 const CommandSet ARRANGE_COMMANDS = {CMD_TILE, CMD_CASCADE};
 
@@ -84,10 +88,22 @@ void DemoApp::open_command_line()
 
 void DemoApp::open_file_dialog(std::string_view pattern)
 {
-    // FIXME: the open-file dialog on `pattern`, then a viewer on the name
-    // chosen unless it was cancelled; the dialog arrives with the file
-    // dialogs, and until then the request opens nothing.
-    (void)pattern;
+    auto* d = new FileDialog(pattern, OPEN_FILE_TITLE, OPEN_FILE_CAPTION, FILE_OPEN_BUTTON | FILE_HELP_BUTTON,
+                             OPEN_FILE_HISTORY);
+    if (!d) {
+        out_of_memory();
+        return;
+    }
+    d->help_ctx = HELP_OPEN_DIALOG;
+    if (!valid_view(d))
+        return;
+    if (desktop->exec_view(d) != CMD_CANCEL) {
+        uint8_t record[FILE_DIALOG_RECORD_SIZE];
+        d->get_data(record);
+        const std::string name(reinterpret_cast<const char*>(record + 1), record[0]);
+        open_file_window(name);
+    }
+    d->destroy();
 }
 
 void DemoApp::open_file_window(std::string_view path)
