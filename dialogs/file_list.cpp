@@ -23,15 +23,12 @@ constexpr int16_t FILES_GROWTH = 5;
 constexpr uint8_t FILE_MASK = FILE_ATTR_READ_ONLY | FILE_ATTR_ARCHIVE;
 constexpr uint8_t DIRECTORY_MASK = FILE_ATTR_DIRECTORY;
 
-FileEntry* entry_from(const DirectorySearch& search, FileEntry* entry)
+void entry_from(const DirectorySearch& search, FileEntry* entry)
 {
-    if (entry) {
-        entry->attr = search.attr();
-        entry->time = search.time();
-        entry->size = search.size();
-        entry->set_name(search.name());
-    }
-    return entry;
+    entry->attr = search.attr();
+    entry->time = search.time();
+    entry->size = search.size();
+    entry->set_name(search.name());
 }
 
 // The collection takes the entry, or it is freed: a name already held is
@@ -131,50 +128,43 @@ void FileList::read_directory(std::string_view pattern)
     std::string full = expand_path(pattern);
     full.resize(std::min(full.size(), MAX_PATH_LENGTH));
     const std::string dir = split_path(full).dir;
-    const bool root = dir.size() <= 4;
 
     auto* found = new FileCollection(FILES_CAPACITY, FILES_GROWTH);
     bool out_of_room = found == nullptr;
-    if (found) {
-        // A slot is kept for "..", so that the way up is always listed.
-        const int limit = MAX_COLLECTION_SIZE - (root ? 0 : 1);
-        auto take = [&](const DirectorySearch& search) {
-            FileEntry* entry = nullptr;
-            if (found->count < limit && found->make_room())
-                entry = entry_from(search, new_file_entry());
-            if (!entry) {
-                out_of_room = true;
-                return false;
-            }
-            add(*found, entry);
-            return true;
-        };
+    auto take = [&](const DirectorySearch* search) {
+        FileEntry* entry = found->make_room() ? new_file_entry() : nullptr;
+        if (!entry) {
+            out_of_room = true;
+            return false;
+        }
+        if (search) {
+            entry_from(*search, entry);
+        } else {
+            entry->attr = FILE_ATTR_DIRECTORY;
+            entry->time = FILE_TIME_1980;
+            entry->size = 0;
+            entry->set_name(PARENT_NAME);
+        }
+        add(*found, entry);
+        return true;
+    };
+    // Below a root, ".." is taken first (it sorts last all the same), so
+    // that the way up is listed even when the directory fills memory.
+    if (found && dir.size() > 4) {
+        DirectorySearch s(dir + "*.*", DIRECTORY_MASK);
+        const bool listed = s.found() && s.next() && s.name() == PARENT_NAME;
+        take(listed ? &s : nullptr);
+    }
+    if (found && !out_of_room) {
         for (DirectorySearch s(full, FILE_MASK); s.found(); s.next()) {
-            if (!s.is_directory() && !take(s))
+            if (!s.is_directory() && !take(&s))
                 break;
         }
-        if (!out_of_room) {
-            for (DirectorySearch s(dir + "*.*", DIRECTORY_MASK); s.found(); s.next()) {
-                if (s.is_directory() && s.name().substr(0, 1) != "." && !take(s))
-                    break;
-            }
-        }
-        if (!root) {
-            FileEntry* parent = found->make_room() ? new_file_entry() : nullptr;
-            if (parent) {
-                DirectorySearch s(dir + "*.*", DIRECTORY_MASK);
-                if (s.found() && s.next() && s.name() == PARENT_NAME) {
-                    entry_from(s, parent);
-                } else {
-                    parent->attr = FILE_ATTR_DIRECTORY;
-                    parent->time = FILE_TIME_1980;
-                    parent->size = 0;
-                    parent->set_name(PARENT_NAME);
-                }
-                add(*found, parent);
-            } else {
-                out_of_room = true;
-            }
+    }
+    if (found && !out_of_room) {
+        for (DirectorySearch s(dir + "*.*", DIRECTORY_MASK); s.found(); s.next()) {
+            if (s.is_directory() && s.name().substr(0, 1) != "." && !take(&s))
+                break;
         }
     }
     if (out_of_room)
