@@ -78,8 +78,11 @@ TEST_F(FileCollectionTest, EntriesTravelAsTwentyTwoBytes)
     auto* loaded = new FileCollection(s);
     EXPECT_EQ(s.status, STREAM_OK);
     EXPECT_EQ(names(*loaded), (std::vector<std::string>{"A.TXT", "SUB"}));
-    EXPECT_EQ(loaded->entry_at(0)->time, 0x16430005u);
-    EXPECT_EQ(loaded->entry_at(0)->size, 0x01020304u);
+    // Copied out of the packed record before they are compared.
+    const uint32_t time = loaded->entry_at(0)->time;
+    const uint32_t size = loaded->entry_at(0)->size;
+    EXPECT_EQ(time, 0x16430005u);
+    EXPECT_EQ(size, 0x01020304u);
     EXPECT_EQ(loaded->entry_at(1)->attr, 0x10);
     loaded->destroy();
 }
