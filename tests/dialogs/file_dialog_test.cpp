@@ -20,6 +20,7 @@
 #include "core/memory.h"
 #include "core/system_handlers.h"
 #include "dialogs/button.h"
+#include "dialogs/dialog_types.h"
 #include "dialogs/file_collection.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/file_info_pane.h"
@@ -28,11 +29,13 @@
 #include "dialogs/fixed_text.h"
 #include "dialogs/history_button.h"
 #include "dialogs/label.h"
+#include "objects/type_registry.h"
 #include "platform/bios_data.h"
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/pc.h"
 #include "tests/dialogs/dialogs_fixture.h"
+#include "tests/support/memory_stream.h"
 #include "views/scroll_bar.h"
 #include "views/window_frame.h"
 
@@ -314,6 +317,25 @@ TEST_F(FileDialogTest, WithoutLoadingTheListWaitsForItsData)
     set_name(d, "main");
     d->get_data(back);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), "C:\\DOCS\\MAIN.PAS");
+}
+
+TEST_F(FileDialogTest, GivesBackEveryByteAndHasNoStoredForm)
+{
+    const size_t before = heap_free_bytes();
+    FileDialog* d = open("C:\\DOCS\\SUB\\*.*");
+    d->destroy();
+    EXPECT_EQ(heap_free_bytes(), before) << "entries, collection, directory and views all freed";
+
+    // Run modally and never left on a desktop, it has no type id of its
+    // own; a stream refuses it rather than write a dialog without its parts.
+    reset_type_registry();
+    register_dialog_types();
+    d = open("*.*");
+    MemoryStream s;
+    s.put(d);
+    EXPECT_EQ(s.status, STREAM_PUT_ERROR);
+    EXPECT_TRUE(s.bytes.empty());
+    reset_type_registry();
 }
 
 // ---- the information pane ------------------------------------------------------
