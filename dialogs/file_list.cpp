@@ -54,7 +54,9 @@ FileList::~FileList()
 
 FileCollection* FileList::files() const
 {
-    return static_cast<FileCollection*>(list);
+    // The collection is the list's own, but new_list takes any: another
+    // kind is read as holding no entries.
+    return dynamic_cast<FileCollection*>(list);
 }
 
 uint16_t FileList::data_size()
@@ -88,8 +90,9 @@ void FileList::handle_event(Event& event)
 
 void FileList::announce(int item)
 {
-    if (list && item >= 0 && item < list->count)
-        message(owner, EVT_BROADCAST, CMD_FILE_FOCUSED, list->at(static_cast<int16_t>(item)));
+    FileCollection* f = files();
+    if (f && item >= 0 && item < f->count)
+        message(owner, EVT_BROADCAST, CMD_FILE_FOCUSED, f->entry_at(static_cast<int16_t>(item)));
 }
 
 void FileList::move_focus(int item)

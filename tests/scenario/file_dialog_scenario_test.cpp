@@ -3,8 +3,8 @@
 // and "..", letters that jump, a double click into a folder, a typed
 // filter, Enter opening a viewer and Esc opening nothing, the line that
 // describes a file, the name line's history, an empty diskette drive
-// answered both ways (on a one-drive machine too), patterns given on the
-// command line, and a folder of 2,000 files.
+// answered both ways (on a one-drive machine too), Ctrl-Break and Ctrl-C
+// ignored, patterns given on the command line, and a folder of 2,000 files.
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -205,6 +205,17 @@ TEST_F(FileDialogScenario, OneDisketteDriveAsksForTheDisketteOfB)
     for (int y = 10; y < 18; ++y)
         box += row("refused.txt", y);
     EXPECT_NE(box.find("Invalid drive or directory."), std::string::npos) << box;
+}
+
+TEST_F(FileDialogScenario, CtrlBreakAndCtrlCLeaveTheProgramRunning)
+{
+    int code = run.run(std::string(TO_DESKTOP) + "key Ctrl+Break\nidle\nkey Ctrl+C\nidle\nwait 1\nidle\ndump after.txt\n" +
+                           OPEN_DOCS + "key Ctrl+Break\nidle\ndump dialog.txt\nkey Esc\nidle\nkey Alt+X\n",
+                       "", mount());
+    ASSERT_EQ(code, 0) << run.errors();
+    run.expect_dump("after.txt", "desktop.txt");
+    EXPECT_EQ(first_column("dialog.txt"),
+              (std::vector<std::string>{"A.TXT", "B.TXT", "README.TXT", "OLD\\", "SUB\\", "..\\"}));
 }
 
 TEST_F(FileDialogScenario, APatternOrAFolderOnTheCommandLineOpensTheDialogOnIt)
