@@ -218,6 +218,38 @@ TEST(HelpScenario, F1WhileAWindowIsMovedByKeysExplainsTheKeysAndTheMoveGoesOn)
     EXPECT_EQ(cells_of(run.text_rows("moved.txt").at(2)).at(3), "\u2554");
 }
 
+TEST(HelpScenario, F1AndTheHelpButtonInTheOpenFileDialogShowItsTopic)
+{
+    CodemoRun run;
+    int code = run.run(std::string(TO_DESKTOP) + "key F3\nidle\ndump dialog.txt\n" + look_at_help("f1") + "key Alt+X\n");
+    ASSERT_EQ(code, 0) << run.errors();
+    EXPECT_EQ(help_shown(run, "f1.txt").first(), "Open a File");
+    // The dialog's own Help button, below Open and Cancel.
+    const std::vector<std::string> rows = run.text_rows("dialog.txt");
+    size_t row = 0;
+    size_t column = 0;
+    for (size_t r = 1; r + 1 < rows.size() && column == 0; ++r) {
+        const std::vector<std::string> cells = cells_of(rows[r]);
+        for (size_t c = 0; c + 6 <= cells.size(); ++c)
+            if (joined(cells, c, c + 6) == " Help ") {
+                row = r;
+                column = c + 2;
+                break;
+            }
+    }
+    ASSERT_NE(column, 0u) << "no Help button";
+    CodemoRun button;
+    code = button.run(std::string(TO_DESKTOP) + "key F3\nidle\nclick " + std::to_string(column) + " " +
+                      std::to_string(row) + "\nidle\ndump help.txt\nkey Esc\nidle\ndump back.txt\nkey Esc\nidle\n"
+                      "dump closed.txt\nkey Alt+X\n");
+    ASSERT_EQ(code, 0) << button.errors();
+    EXPECT_EQ(help_shown(button, "help.txt").first(), "Open a File");
+    // Esc closes help and leaves the dialog; the next Esc closes it.
+    EXPECT_NE(button.read("back.txt").find("Open a File"), std::string::npos);
+    EXPECT_FALSE(help_shown(button, "back.txt").found);
+    button.expect_dump("closed.txt", "desktop.txt");
+}
+
 TEST(HelpScenario, F1InAFileViewerShowsTheViewersTopic)
 {
     CodemoRun run;
