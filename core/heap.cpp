@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "core/runtime.h"
 #include "platform/dos_layout.h"
 #include "platform/pc.h"
+
+#ifdef CORVANE_HEAP_CHECKS
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace corvane {
 
@@ -31,6 +39,53 @@ int default_hook(uint16_t) { return 0; }
 
 HeapHook g_hook = default_hook;
 uint32_t g_generation = 0;
+HeapRequestWatch g_watch = nullptr;
+bool g_watching = false;
+
+#ifdef CORVANE_HEAP_CHECKS
+// The checked heap's live blocks: address -> the size asked for.
+std::map<uint32_t, uint32_t> g_live;
+
+void poison(uint32_t addr, uint32_t bytes)
+{
+    if (bytes > 0)
+        ASAN_POISON_MEMORY_REGION(pc::image_ptr(addr), bytes);
+}
+
+void unpoison(uint32_t addr, uint32_t bytes)
+{
+    if (bytes > 0)
+        ASAN_UNPOISON_MEMORY_REGION(pc::image_ptr(addr), bytes);
+}
+
+// A free block is poisoned whole; only the heap itself looks at its header,
+// for as long as this lives.
+class NodeHeader {
+public:
+    explicit NodeHeader(uint32_t node) : node_(node) { unpoison(node_, HEAP_GRANULE); }
+    ~NodeHeader() { poison(node_, HEAP_GRANULE); }
+    NodeHeader(const NodeHeader&) = delete;
+    NodeHeader& operator=(const NodeHeader&) = delete;
+
+private:
+    uint32_t node_;
+};
+
+[[noreturn]] void bad_free(const char* what, uint32_t addr, size_t bytes)
+{
+    std::fprintf(stderr, "heap: %s of %zu bytes at %04X:%04X\n", what, bytes, addr >> 4, addr & 15);
+    __sanitizer_print_stack_trace();
+    std::abort();
+}
+#else
+void poison(uint32_t, uint32_t) {}
+void unpoison(uint32_t, uint32_t) {}
+
+class NodeHeader {
+public:
+    explicit NodeHeader(uint32_t) {}
+};
+#endif
 
 // The heap is plain RAM below video memory, so its words are read and
 // written straight in the image, without the device checks of `peek`.
@@ -65,11 +120,21 @@ void store_address(uint32_t addr, uint32_t linear)
     store32(addr, uint32_t(p.off) | (uint32_t(p.seg) << 16));
 }
 
-uint32_t node_next(uint32_t node) { return load_address(node + NODE_NEXT); }
-uint32_t node_size(uint32_t node) { return load32(node + NODE_SIZE); }
+uint32_t node_next(uint32_t node)
+{
+    NodeHeader header(node);
+    return load_address(node + NODE_NEXT);
+}
+
+uint32_t node_size(uint32_t node)
+{
+    NodeHeader header(node);
+    return load32(node + NODE_SIZE);
+}
 
 void set_node(uint32_t node, uint32_t next, uint32_t size)
 {
+    NodeHeader header(node);
     store_address(node + NODE_NEXT, next);
     store32(node + NODE_SIZE, size);
 }
@@ -77,7 +142,12 @@ void set_node(uint32_t node, uint32_t next, uint32_t size)
 // The link that points at `node`: the list head when there is no previous node.
 void set_link(uint32_t previous, uint32_t node)
 {
-    store_address(previous ? previous + NODE_NEXT : VAR_FREE_LIST, node);
+    if (!previous) {
+        store_address(VAR_FREE_LIST, node);
+        return;
+    }
+    NodeHeader header(previous);
+    store_address(previous + NODE_NEXT, node);
 }
 
 void ensure_heap()
@@ -86,14 +156,14 @@ void ensure_heap()
         init_heap();
 }
 
-// Sizes are whole granules; anything larger than the memory image can
-// never be met and reports 0.
-uint32_t granules(size_t bytes)
+// Sizes are whole granules, and in a checked heap the red zone after them;
+// anything larger than the memory image can never be met and reports 0.
+uint32_t block_size(size_t bytes)
 {
     if (bytes > pc::MEMORY_SIZE)
         return 0;
     size_t rounded = (std::max<size_t>(bytes, 1) + HEAP_GRANULE - 1) & ~(HEAP_GRANULE - 1);
-    return static_cast<uint32_t>(rounded);
+    return static_cast<uint32_t>(rounded + HEAP_RED_ZONE);
 }
 
 void* request_failed(size_t bytes)
@@ -104,12 +174,36 @@ void* request_failed(size_t bytes)
     return nullptr;
 }
 
-void* hand_out(uint32_t block, uint32_t size)
+void* hand_out(uint32_t block, size_t bytes, uint32_t size)
 {
     uint8_t* p = pc::image_ptr(block);
+#ifdef CORVANE_HEAP_CHECKS
+    // Only what was asked for may be touched: the rest is the red zone.
+    g_live[block] = static_cast<uint32_t>(bytes);
+    unpoison(block, static_cast<uint32_t>(bytes));
+    std::memset(p, 0, bytes);
+    poison(block + static_cast<uint32_t>(bytes), size - static_cast<uint32_t>(bytes));
+#else
+    (void)bytes;
     std::memset(p, 0, size);
+#endif
     return p;
 }
+
+#ifdef CORVANE_HEAP_CHECKS
+// Whether `addr` lies in memory the heap holds free: on the free list or
+// between the top and the end.
+bool is_free_memory(uint32_t addr)
+{
+    if (addr >= load_address(VAR_TOP))
+        return true;
+    for (uint32_t node = load_address(VAR_FREE_LIST); node != 0 && node <= addr; node = node_next(node)) {
+        if (addr < node + node_size(node))
+            return true;
+    }
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -125,12 +219,21 @@ void init_heap()
     store32(VAR_FREE_LIST, 0);
     g_hook = default_hook;
     ++g_generation;
+#ifdef CORVANE_HEAP_CHECKS
+    g_live.clear();
+    poison(origin, end - origin);
+#endif
 }
 
 void* heap_get(size_t bytes)
 {
     ensure_heap();
-    uint32_t size = granules(bytes);
+    if (g_watch && !g_watching) {
+        g_watching = true;
+        g_watch(bytes);
+        g_watching = false;
+    }
+    uint32_t size = block_size(bytes);
     if (size == 0)
         return request_failed(bytes);
 
@@ -146,7 +249,7 @@ void* heap_get(size_t bytes)
             next = node + size;
         }
         set_link(previous, next);
-        return hand_out(node, size);
+        return hand_out(node, bytes, size);
     }
 
     uint32_t top = load_address(VAR_TOP);
@@ -157,16 +260,36 @@ void* heap_get(size_t bytes)
     // The hook may move the cache area out of the new block's way; the block
     // is cleared only after that, so what moves is never the caller's data.
     g_hook(0);
-    return hand_out(top, size);
+    return hand_out(top, bytes, size);
 }
 
 void heap_free(void* block, size_t bytes)
 {
-    if (!block || !pc::in_image(block))
+    if (!block)
         return;
+#ifdef CORVANE_HEAP_CHECKS
+    if (!pc::in_image(block)) {
+        std::fprintf(stderr, "heap: freeing %zu bytes at %p, which is no heap memory\n", bytes, block);
+        __sanitizer_print_stack_trace();
+        std::abort();
+    }
+#else
+    if (!pc::in_image(block))
+        return;
+#endif
     ensure_heap();
     uint32_t addr = pc::image_address(block);
-    uint32_t size = granules(bytes);
+    uint32_t size = block_size(bytes);
+#ifdef CORVANE_HEAP_CHECKS
+    auto live = g_live.find(addr);
+    if (live == g_live.end())
+        bad_free(is_free_memory(addr) ? "double free" : "free of no block", addr, bytes);
+    if (block_size(live->second) != size)
+        bad_free(("free with the wrong size (the block has " + std::to_string(live->second) + ")").c_str(), addr,
+                 bytes);
+    g_live.erase(live);
+    poison(addr, size);
+#endif
     uint32_t origin = load_address(VAR_ORIGIN);
     uint32_t top = load_address(VAR_TOP);
     // A pointer that is not a heap block is left alone rather than trusted.
@@ -242,7 +365,14 @@ void set_heap_end(pc::FarPtr end)
     uint32_t linear = (uint32_t(end.seg) << 4) + end.off;
     linear &= ~uint32_t(15);
     linear = std::max(linear, (top + 15) & ~uint32_t(15));
-    store_address(VAR_END, std::min(linear, CONVENTIONAL_LIMIT));
+    linear = std::min(linear, CONVENTIONAL_LIMIT);
+    uint32_t before = load_address(VAR_END);
+    // What the heap loses is the program block's no more; what it gains is unused.
+    if (linear < before)
+        unpoison(linear, before - linear);
+    else
+        poison(before, linear - before);
+    store_address(VAR_END, linear);
 }
 
 size_t heap_free_bytes()
@@ -264,6 +394,88 @@ HeapHook heap_hook_routine()
 {
     ensure_heap();
     return g_hook;
+}
+
+void lend_heap_memory(uint32_t linear, uint32_t bytes)
+{
+    unpoison(linear, bytes);
+}
+
+void take_back_heap_memory(uint32_t linear, uint32_t bytes)
+{
+    poison(linear, bytes);
+}
+
+HeapCensus heap_census()
+{
+    ensure_heap();
+    HeapCensus census;
+    uint32_t origin = load_address(VAR_ORIGIN);
+    uint32_t top = load_address(VAR_TOP);
+    uint32_t end = load_address(VAR_END);
+    auto fault = [&](const std::string& what, uint32_t at) {
+        if (census.fault.empty()) {
+            char where[32];
+            std::snprintf(where, sizeof where, " at %04X:%04X", at >> 4, at & 15);
+            census.fault = what + where;
+        }
+    };
+    if (origin > top || top > end)
+        fault("the top lies outside the heap", top);
+    // Free blocks as found, to set the live blocks against.
+    std::map<uint32_t, uint32_t> free_blocks;
+    uint32_t reach = origin;
+    for (uint32_t node = load_address(VAR_FREE_LIST); node != 0; node = node_next(node)) {
+        uint32_t size = node_size(node);
+        if (node < reach || node >= top || (node - origin) % HEAP_GRANULE != 0) {
+            fault("a free block out of order or outside the heap", node);
+            break;
+        }
+        if (size == 0 || size % HEAP_GRANULE != 0 || top - node < size) {
+            fault("a free block of a wrong size", node);
+            break;
+        }
+        if (node == reach && reach != origin)
+            fault("two free blocks left unmerged", node);
+        if (node + size == top)
+            fault("a free block left below the top", node);
+        free_blocks.emplace(node, size);
+        census.free_list_bytes += size;
+        ++census.free_blocks;
+        reach = node + size;
+        if (census.free_blocks > pc::MEMORY_SIZE / HEAP_GRANULE) {
+            fault("a free list that never ends", node);
+            break;
+        }
+    }
+    census.used_bytes = top - origin - std::min<size_t>(census.free_list_bytes, top - origin);
+#ifdef CORVANE_HEAP_CHECKS
+    size_t live_bytes = 0;
+    uint32_t previous_end = origin;
+    auto free_it = free_blocks.begin();
+    for (const auto& [addr, bytes] : g_live) {
+        uint32_t size = block_size(bytes);
+        if (addr < previous_end || addr + size > top)
+            fault("a live block overlapping another or past the top", addr);
+        while (free_it != free_blocks.end() && free_it->first + free_it->second <= addr)
+            ++free_it;
+        if (free_it != free_blocks.end() && free_it->first < addr + size)
+            fault("a live block on the free list", addr);
+        previous_end = addr + size;
+        live_bytes += size;
+    }
+    census.live_blocks = g_live.size();
+    if (census.fault.empty() && live_bytes != census.used_bytes)
+        fault("live blocks of " + std::to_string(live_bytes) + " bytes where " + std::to_string(census.used_bytes) +
+                  " are in use",
+              origin);
+#endif
+    return census;
+}
+
+void set_heap_request_watch(HeapRequestWatch watch)
+{
+    g_watch = watch;
 }
 
 pc::FarPtr to_far(const void* p)

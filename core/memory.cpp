@@ -1,5 +1,6 @@
 #include "core/memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +55,9 @@ void abandon_cache_area(const std::vector<uint16_t>& valid)
 {
     for (uint16_t seg : valid)
         set_owner_pointer(buffer_owner(seg), nullptr);
+    uint32_t end = heap_end().linear();
+    if (cache_bottom.linear() < end)
+        take_back_heap_memory(cache_bottom.linear(), end - cache_bottom.linear());
     cache_bottom = heap_end();
 }
 
@@ -116,6 +120,7 @@ void acquire_cache_buffer(void*& owner, uint16_t size)
     if (seg <= heap_top().seg || uint32_t(end - seg) > max_cache_memory || g_block_end < end)
         return;
 
+    lend_heap_memory(paragraph(seg), paragraphs * 16);
     pc::poke16(paragraph(seg) + CACHE_HEADER_BUFFER_SIZE, static_cast<uint16_t>(paragraphs));
     pc::poke_far(paragraph(seg) + CACHE_HEADER_OWNER, owner_address);
     cache_bottom = pc::FarPtr{0, seg};
@@ -164,6 +169,7 @@ void release_cache_buffer(void* p)
         std::memmove(pc::image_ptr(paragraph(to)), pc::image_ptr(paragraph(from)), paragraph(buffer_size(from)));
         set_owner_pointer(buffer_owner(to), buffer_start(to));
     }
+    take_back_heap_memory(paragraph(segment_of(cache_bottom)), paragraph(freed));
     cache_bottom.seg = static_cast<uint16_t>(segment_of(cache_bottom) + freed);
     cache_bottom.off = 0;
 }
@@ -181,13 +187,24 @@ bool resize_program_block(pc::FarPtr top)
     // Cache buffers belong to the block as it is, and DOS writes its block
     // header at the new end, possibly over one of them: they go first.
     release_all_cache_buffers();
+    // Heap memory past the block's end is DOS's while the block is short.
+    uint32_t heap_limit = heap_end().linear();
+    uint32_t lent_from = std::min<uint32_t>(g_block_end << 4, heap_limit);
+    uint32_t new_end = std::min<uint32_t>(end << 4, heap_limit);
+    if (new_end < lent_from)
+        lend_heap_memory(new_end, lent_from - new_end);
     pc::Regs r;
     r.ax = DOS_RESIZE_BLOCK;
     r.es = pc::PROGRAM_PSP_SEGMENT;
     r.bx = static_cast<uint16_t>(end - pc::PROGRAM_PSP_SEGMENT);
     pc::int86(0x21, r);
-    if (r.carry())
+    if (r.carry()) {
+        if (new_end < lent_from)
+            take_back_heap_memory(new_end, lent_from - new_end);
         return false;
+    }
+    if (new_end > lent_from)
+        take_back_heap_memory(lent_from, new_end - lent_from);
 
     g_block_end = end;
     if (end > heap_end().seg)

@@ -28,6 +28,9 @@ uint32_t linear_of(const void* p)
     return corvane::to_far(p).linear();
 }
 
+// A checked heap keeps a red zone after every block.
+constexpr uint32_t RZ = corvane::HEAP_RED_ZONE;
+
 class Heap : public ::testing::Test {
 protected:
     Heap() { corvane::init_heap(); }
@@ -66,15 +69,18 @@ TEST(HeapSize, EndFollowsTheConfiguredMemoryAndNeverPassesVideoMemory)
 
 TEST_F(Heap, BlocksAreWholeGranulesTakenFromTheTopAndCleared)
 {
+    // Memory someone used before, full of old bytes.
+    corvane::lend_heap_memory(0x18000, 64);
     std::memset(pc::image_ptr(0x18000), 0xAA, 64);
+    corvane::take_back_heap_memory(0x18000, 64);
     void* a = heap_get(1);
     void* b = heap_get(9);
     void* c = heap_get(0);
     EXPECT_EQ(linear_of(a), 0x18000u);
-    EXPECT_EQ(linear_of(b), 0x18008u);
-    EXPECT_EQ(linear_of(c), 0x18018u) << "a request of 0 bytes still takes a unique granule";
-    EXPECT_EQ(heap_top(), (pc::FarPtr{0, 0x1802}));
-    EXPECT_EQ(static_cast<uint8_t*>(b)[15], 0) << "new blocks are zero-filled";
+    EXPECT_EQ(linear_of(b), 0x18008u + RZ);
+    EXPECT_EQ(linear_of(c), 0x18018u + 2 * RZ) << "a request of 0 bytes still takes a unique granule";
+    EXPECT_EQ(heap_top().linear(), 0x18020u + 3 * RZ);
+    EXPECT_EQ(static_cast<uint8_t*>(b)[8], 0) << "new blocks are zero-filled";
     EXPECT_TRUE(pc::in_image(a));
 }
 
@@ -84,9 +90,9 @@ TEST_F(Heap, FreeingTheTopmostBlockLowersTheTopPastFreeBlocksBelowIt)
     void* b = heap_get(16);
     void* c = heap_get(16);
     heap_free(b, 16);
-    EXPECT_EQ(heap_top(), (pc::FarPtr{0, 0x1803})) << "a hole in the middle leaves the top";
+    EXPECT_EQ(heap_top().linear(), 0x18030u + 3 * RZ) << "a hole in the middle leaves the top";
     heap_free(c, 16);
-    EXPECT_EQ(heap_top(), (pc::FarPtr{0, 0x1801})) << "the top falls over the freed hole too";
+    EXPECT_EQ(heap_top().linear(), 0x18010u + RZ) << "the top falls over the freed hole too";
     heap_free(a, 16);
     EXPECT_EQ(heap_top(), corvane::heap_origin());
     EXPECT_EQ(corvane::heap_free_bytes(), size_t(0xA0000 - 0x18000));
@@ -101,17 +107,19 @@ TEST_F(Heap, FreedBlocksAreReusedFirstFitAndMergedWithTheirNeighbours)
     heap_free(blocks[1], 24);
     heap_free(blocks[3], 24);
     EXPECT_EQ(heap_get(8), blocks[1]) << "the first hole that fits, split";
-    EXPECT_EQ(linear_of(heap_get(16)), linear_of(blocks[1]) + 8) << "the rest of the split hole";
+    EXPECT_EQ(linear_of(heap_get(16 - RZ)), linear_of(blocks[1]) + 8 + RZ) << "the rest of the split hole";
     heap_free(blocks[2], 24);
-    EXPECT_EQ(heap_get(48), blocks[2]) << "blocks 2 and 3 merged into one hole";
+    EXPECT_EQ(heap_get(48 + RZ), blocks[2]) << "blocks 2 and 3 merged into one hole";
     EXPECT_EQ(heap_top(), top) << "holes that fit never raise the top";
-    heap_free(blocks[2], 48);
+    heap_free(blocks[2], 48 + RZ);
     heap_free(blocks[4], 24);
     EXPECT_EQ(heap_top().linear(), linear_of(blocks[2]));
 }
 
 TEST_F(Heap, FreeingTwiceOrFreeingStrangersChangesNothing)
 {
+    if (corvane::HEAP_CHECKED)
+        GTEST_SKIP() << "a checked heap stops instead: see the death test";
     void* a = heap_get(16);
     void* b = heap_get(16);
     heap_free(a, 16);
@@ -128,6 +136,40 @@ TEST_F(Heap, FreeingTwiceOrFreeingStrangersChangesNothing)
     EXPECT_EQ(heap_get(16), static_cast<uint8_t*>(b) + 16);
 }
 
+using HeapDeathTest = Heap;
+
+TEST_F(HeapDeathTest, ACheckedHeapStopsOnEveryFreeOfWhatIsNoLiveBlock)
+{
+    if (!corvane::HEAP_CHECKED)
+        GTEST_SKIP() << "only a checked heap stops";
+    void* a = heap_get(16);
+    void* b = heap_get(16);
+    heap_free(a, 16);
+    int on_host = 0;
+    heap_free(nullptr, 4);   // nothing, and no stop
+    EXPECT_DEATH(heap_free(a, 16), "heap: double free of 16 bytes at 1800:0000");
+    EXPECT_DEATH(heap_free(static_cast<uint8_t*>(b) + 8, 8), "heap: free of no block of 8 bytes");
+    EXPECT_DEATH(heap_free(b, 40), "heap: free with the wrong size \\(the block has 16\\) of 40 bytes");
+    EXPECT_DEATH(heap_free(&on_host, 4), "which is no heap memory");
+    EXPECT_DEATH(heap_free(pc::image_ptr(0x17000), 16), "heap: free of no block");
+    heap_free(b, 16);
+    EXPECT_EQ(heap_top(), corvane::heap_origin());
+}
+
+TEST_F(HeapDeathTest, ACheckedHeapPoisonsEverythingButTheLiveBytes)
+{
+    if (!corvane::HEAP_CHECKED)
+        GTEST_SKIP() << "only a checked heap poisons";
+    auto* block = static_cast<volatile uint8_t*>(heap_get(13));
+    block[12] = 1;
+    EXPECT_DEATH(block[13] = 1, "use-after-poison") << "the rest of the granule is a red zone";
+    EXPECT_DEATH(block[16] = 1, "use-after-poison") << "and so is the granule after it";
+    auto* above = static_cast<volatile uint8_t*>(pc::image_ptr(heap_top().linear() + 64));
+    EXPECT_DEATH((void)above[0], "use-after-poison") << "memory above the top";
+    heap_free(const_cast<uint8_t*>(block), 13);
+    EXPECT_DEATH((void)block[0], "use-after-poison") << "a freed block";
+}
+
 TEST_F(Heap, HookHearsEveryRiseOfTheTopAndEveryFailure)
 {
     g_hook_calls.clear();
@@ -141,7 +183,7 @@ TEST_F(Heap, HookHearsEveryRiseOfTheTopAndEveryFailure)
     g_hook_calls.clear();
     EXPECT_EQ(heap_get(0xA0000), nullptr) << "a hook answering 1 makes the allocation null";
     EXPECT_EQ(g_hook_calls, (std::vector<uint16_t>{0xFFFF}));
-    EXPECT_EQ(heap_top(), (pc::FarPtr{0x8, 0x1802}));
+    EXPECT_EQ(heap_top().linear(), 0x18028u + RZ);
     (void)b;
 }
 
@@ -150,7 +192,7 @@ TEST_F(Heap, FillingUpToTheEndFailsOnlyPastIt)
     g_hook_calls.clear();
     g_hook_answer = 1;
     corvane::set_heap_hook(recording_hook);
-    size_t room = corvane::heap_free_bytes();
+    size_t room = corvane::heap_free_bytes() - RZ;
     void* all = heap_get(room);
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(heap_top(), heap_end());
@@ -188,7 +230,7 @@ TEST_F(Heap, EndMovesWithTheProgramBlockButNeverBelowTheTop)
     corvane::set_heap_end(pc::FarPtr{0x28, 0x3000});
     EXPECT_EQ(heap_end(), (pc::FarPtr{0, 0x3002})) << "the end is a paragraph boundary";
     corvane::set_heap_end(pc::FarPtr{0, 0x1000});
-    EXPECT_EQ(heap_end(), heap_top());
+    EXPECT_EQ(heap_end().linear(), (heap_top().linear() + 15) & ~15u) << "the paragraph of the top";
     corvane::set_heap_end(pc::FarPtr{0, 0xF000});
     EXPECT_EQ(heap_end(), (pc::FarPtr{0, 0xA000}));
 }

@@ -200,10 +200,10 @@ TEST_F(Memory, AcquiringAgainForTheSameOwnerReplacesItsBuffer)
 TEST_F(Memory, IsLowBelow256FreeParagraphsCountingCacheAsFree)
 {
     acquire_cache_buffer(owners[0], 1000);
-    heap_get((heap_end().seg - heap_top().seg - 256) * 16u - heap_top().off);
+    heap_get((heap_end().seg - heap_top().seg - 256) * 16u - heap_top().off - corvane::HEAP_RED_ZONE);
     EXPECT_EQ(heap_end().seg - heap_top().seg, 256);
     EXPECT_FALSE(corvane::memory_is_low());
-    heap_get(16);
+    heap_get(16 - corvane::HEAP_RED_ZONE);
     EXPECT_EQ(heap_end().seg - heap_top().seg, 255);
     EXPECT_TRUE(corvane::memory_is_low());
 }

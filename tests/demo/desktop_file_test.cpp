@@ -541,7 +541,9 @@ TEST_F(DesktopFileTest, LowMemoryIsReportedAndNothingIsTouched)
 {
     Window* puzzle = open(CMD_PUZZLE);
     write_file("CODEMO.DSK", {0, 0});
-    // Low, but with room left for the boxes that say so.
+    // Low, but with room left for the boxes that say so. The cache buffers
+    // sit at the end, which moves: they go first, as before any resize.
+    release_all_cache_buffers();
     pc::FarPtr end = heap_end();
     set_heap_end(pc::FarPtr{0, static_cast<uint16_t>(heap_top().seg + 200)});
     ASSERT_TRUE(memory_is_low());
