@@ -12,12 +12,6 @@
 
 namespace hosts {
 
-namespace {
-
-constexpr int MAX_SLEEP_MS = 10;
-
-} // namespace
-
 HeadlessHost::HeadlessHost(ScriptRunner runner) : runner_(std::move(runner)) {}
 
 void HeadlessHost::wait_for_input(pc::Machine& machine, int timeout_ms)
@@ -26,8 +20,9 @@ void HeadlessHost::wait_for_input(pc::Machine& machine, int timeout_ms)
     case ScriptProgress::RUN_PROGRAM:
         return;
     case ScriptProgress::WAITING:
-        // Only a real clock makes the script wait; time passes by itself.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(timeout_ms, 1, MAX_SLEEP_MS)));
+        // Only a real clock makes the script wait, and what it waits for is
+        // always a tick: the machine's timeout ends when the next one is due.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeout_ms, 1)));
         return;
     case ScriptProgress::QUIT:
     case ScriptProgress::FINISHED:

@@ -224,4 +224,25 @@ TEST_F(HeadlessHostTest, HostProgramsRunWithTheirExitCode)
     EXPECT_EQ(host.run_host_program(machine, "/no/such/program", {}), -1);
 }
 
+// On the real clock a script's wait lets the host sleep until the next tick
+// is due, so a wait of two ticks (about 110 ms) wakes the host a few times,
+// not every few milliseconds.
+TEST_F(HeadlessHostTest, WaitingOnTheRealClockWakesOncePerTick)
+{
+    hosts::ScriptRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.load_text("wait 2\nwait 1000\n", "wait.script", error)) << error;
+    hosts::HeadlessHost host{std::move(runner)};
+    pc::MachineConfig config;
+    config.clock = pc::ClockKind::REAL;
+    pc::Machine machine(config, &host);
+    int wakeups = 0;
+    while (host.runner().next_command() == 0 && wakeups < 100) {
+        host.wait_for_input(machine, machine.idle_timeout_ms());
+        ++wakeups;
+    }
+    EXPECT_EQ(host.runner().next_command(), 1u);
+    EXPECT_LE(wakeups, 4);
+}
+
 } // namespace
