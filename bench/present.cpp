@@ -1,18 +1,21 @@
-// Presenting a frame: the planar picture of mode 0x12 turned into 32-bit
-// pixels, against the floor of copying a frame of that size.
+// Presenting the picture as the hosts do: the adapter's changed lines taken,
+// and only those converted into 32-bit pixels. Against the floor of copying
+// as many pixels with memcpy: the whole 640 x 480 frame when every line
+// changed, one line when the program stored one byte, and the 640 x 400
+// frame of the text mode.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/against_floor.h"
 #include "platform/pc.h"
 #include "platform/vga.h"
 
 namespace {
 
-constexpr size_t FRAME_PIXELS = 640 * 480;
+constexpr int WIDTH = 640;
 
 pc::MachineConfig bench_config()
 {
@@ -29,70 +32,115 @@ void set_mode(uint8_t mode)
     pc::int86(0x10, r);
 }
 
-// Nanoseconds per copy of one 640 x 480 x 32-bit frame.
-double memcpy_floor_ns()
+void fill_planes_with_noise(pc::Vga& vga)
 {
-    std::vector<uint32_t> from(FRAME_PIXELS, 0x123456), to(FRAME_PIXELS);
-    constexpr int RUNS = 200;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < RUNS; ++i) {
-        from[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
-        std::memcpy(to.data(), from.data(), FRAME_PIXELS * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::nano>(elapsed).count() / RUNS;
-}
-
-void BM_MemcpyFrame(benchmark::State& state)
-{
-    std::vector<uint32_t> from(FRAME_PIXELS, 0x123456), to(FRAME_PIXELS);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FRAME_PIXELS * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FRAME_PIXELS * sizeof(uint32_t)));
-}
-BENCHMARK(BM_MemcpyFrame);
-
-void BM_PresentPlanarFrame(benchmark::State& state)
-{
-    pc::Machine machine(bench_config());
-    set_mode(0x12);
     std::mt19937 random(12345);
     for (uint32_t i = 0; i < 80 * 480; ++i)
-        machine.vga().planes_for_bios()[i] = static_cast<uint32_t>(random());
-    std::vector<uint32_t> frame(FRAME_PIXELS);
-    const double floor_ns = memcpy_floor_ns();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        machine.vga().render(frame.data());
+        vga.planes_for_bios()[i] = static_cast<uint32_t>(random());
+}
+
+// What a host does for a frame: takes the changed lines and converts each
+// run of them.
+struct Presenter {
+    pc::Vga& vga;
+    std::vector<uint32_t> frame;
+    std::vector<uint8_t> changed;
+
+    explicit Presenter(pc::Vga& v) : vga(v), frame(size_t(v.frame_width()) * size_t(v.frame_height())) {}
+
+    void present()
+    {
+        if (!vga.take_changes(changed))
+            return;
+        const int h = static_cast<int>(changed.size());
+        for (int y = 0; y < h;) {
+            if (!changed[size_t(y)]) {
+                ++y;
+                continue;
+            }
+            int first = y;
+            while (y < h && changed[size_t(y)])
+                ++y;
+            vga.render_lines(frame.data(), first, y - first);
+        }
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    double per_frame_ns = std::chrono::duration<double, std::nano>(elapsed).count() / double(state.iterations());
-    state.counters["memcpy_ns"] = floor_ns;
-    state.counters["x_memcpy"] = per_frame_ns / floor_ns;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FRAME_PIXELS * sizeof(uint32_t)));
+};
+
+// The floor: a copy of `pixels` 32-bit pixels.
+struct Copy {
+    std::vector<uint32_t> from, to;
+    explicit Copy(size_t pixels) : from(pixels, 0x123456), to(pixels) {}
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+};
+
+void BM_PresentFullFrame(benchmark::State& state)
+{
+    pc::Machine machine(bench_config());
+    set_mode(0x12);
+    pc::Vga& vga = machine.vga();
+    fill_planes_with_noise(vga);
+    Presenter presenter(vga);
+    Copy copy(presenter.frame.size());
+    bench::run_against_floor(
+        state,
+        [&] {
+            vga.mark_lines_changed(0, vga.frame_height());
+            presenter.present();
+        },
+        copy, 10);
 }
-BENCHMARK(BM_PresentPlanarFrame);
+BENCHMARK(BM_PresentFullFrame)->UseManualTime();
+
+// The program stores one byte into video memory, as the driver's text
+// cursor does; the host brings one line of its frame up to date.
+void BM_PresentOneChangedLine(benchmark::State& state)
+{
+    pc::Machine machine(bench_config());
+    set_mode(0x12);
+    pc::Vga& vga = machine.vga();
+    fill_planes_with_noise(vga);
+    Presenter presenter(vga);
+    presenter.present();
+    Copy line(WIDTH);
+    uint8_t value = 0;
+    bench::run_against_floor(
+        state,
+        [&] {
+            pc::poke8(pc::VGA_WINDOW_BEGIN + 200 * 80 + 17, ++value);
+            presenter.present();
+        },
+        line, 100);
+    Copy frame(presenter.frame.size());
+    state.counters["x_frame_memcpy"] =
+        state.counters["ns"] / (bench::timed(frame, 100) * 1e9);
+}
+BENCHMARK(BM_PresentOneChangedLine)->UseManualTime();
 
 void BM_PresentTextFrame(benchmark::State& state)
 {
     pc::Machine machine(bench_config());
     for (uint32_t i = 0; i < 80 * 25; ++i)
         pc::poke16(pc::TEXT_BUFFER_COLOUR + i * 2, static_cast<uint16_t>((i * 7) << 8 | (i & 0xFF)));
-    std::vector<uint32_t> frame(640 * 400);
-    for (auto _ : state) {
-        machine.vga().render(frame.data());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
+    pc::Vga& vga = machine.vga();
+    std::vector<uint32_t> frame(size_t(vga.frame_width()) * size_t(vga.frame_height()));
+    Copy copy(frame.size());
+    bench::run_against_floor(
+        state,
+        [&] {
+            vga.render(frame.data());
+            benchmark::DoNotOptimize(frame.data());
+            benchmark::ClobberMemory();
+        },
+        copy, 10);
 }
-BENCHMARK(BM_PresentTextFrame);
+BENCHMARK(BM_PresentTextFrame)->UseManualTime();
 
 } // namespace
 

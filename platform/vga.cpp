@@ -175,6 +175,7 @@ void Vga::load_default_palette()
 
 void Vga::update_palette()
 {
+    std::array<uint32_t, 16> rgb{};
     for (int i = 0; i < 16; ++i) {
         uint8_t value = attr_[i] & 0x3F;
         uint8_t r, g, b;
@@ -192,10 +193,9 @@ void Vga::update_palette()
             g = static_cast<uint8_t>(ega_level(value, 1) * 0x55);
             b = static_cast<uint8_t>(ega_level(value, 0) * 0x55);
         }
-        rgb_[static_cast<size_t>(i)] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+        rgb[static_cast<size_t>(i)] = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
     }
-    for (size_t pair = 0; pair < rgb_pairs_.size(); ++pair)
-        rgb_pairs_[pair] = uint64_t(rgb_[pair & 0x0F]) | uint64_t(rgb_[pair >> 4]) << 32;
+    palette_.set(rgb);
     all_changed_ = true;
 }
 

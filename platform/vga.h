@@ -11,6 +11,7 @@
 
 #include "platform/crtc.h"
 #include "platform/machine.h"
+#include "platform/planar_pixels.h"
 #include "platform/vga_logic.h"
 #include "platform/vga_window.h"
 
@@ -52,7 +53,7 @@ public:
     void render(uint32_t* xrgb) const;
     void render_lines(uint32_t* xrgb, int first, int count) const;
     uint8_t pixel(int x, int y) const;
-    uint32_t palette_rgb(uint8_t index) const { return rgb_[index & 0x0F]; }
+    uint32_t palette_rgb(uint8_t index) const { return palette_.rgb[index & 0x0F]; }
     // One flag per picture line that changed since the last call.
     bool take_changes(std::vector<uint8_t>& changed_lines);
 
@@ -116,8 +117,7 @@ private:
     bool dac_reading_ = false;
     std::array<uint8_t, 3> dac_latch_{};
     std::array<std::array<uint8_t, 3>, 256> dac_{};
-    std::array<uint32_t, 16> rgb_{};
-    std::array<uint64_t, 256> rgb_pairs_{};   // two pixels: colour index low nibble first
+    PixelPalette palette_;
 
     Crtc crtc_;
     Display display_;

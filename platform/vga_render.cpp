@@ -1,7 +1,6 @@
 // The picture: planar memory or the text buffer turned into pixels, and the
 // change tracking that lets hosts present only what moved.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/rom_fonts.h"
@@ -9,24 +8,7 @@
 
 namespace pc {
 
-// Pixel pairs are stored as one 64-bit word, the left pixel first in memory.
-static_assert(std::endian::native == std::endian::little);
-
 namespace {
-// SPREAD[b] has byte i set to bit 7 - i of b: one plane's eight pixels laid
-// out one per byte, so four planes combine into eight colour indexes with
-// three shifts and ORs.
-constexpr std::array<uint64_t, 256> make_spread()
-{
-    std::array<uint64_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        for (int i = 0; i < 8; ++i)
-            if (b & (0x80 >> i))
-                table[static_cast<size_t>(b)] |= uint64_t(1) << (i * 8);
-    return table;
-}
-constexpr std::array<uint64_t, 256> SPREAD = make_spread();
-
 constexpr uint32_t MONO_RGB_NORMAL = 0xAAAAAA;
 constexpr uint32_t MONO_RGB_BRIGHT = 0xFFFFFF;
 
@@ -100,15 +82,13 @@ void Vga::render_lines(uint32_t* xrgb, int first, int count) const
 void Vga::render_planar(uint32_t* xrgb, int first, int end) const
 {
     const PlaneBytes* planes = window_.planes();
-    const uint64_t enable = (attr_[ATTR_PLANE_ENABLE] & 0x0F) * 0x0101010101010101ull;
-    const uint64_t* pairs = rgb_pairs_.data();
+    const auto enable = static_cast<uint8_t>(attr_[ATTR_PLANE_ENABLE] & 0x0F);
     const int bytes = display_.width / 8;
     uint32_t off = crtc_.start_address() + uint32_t(first) * VGA_BYTES_PER_ROW;
     // A row that runs past the end of video memory is copied out first, so
-    // the inner loop needs no wrap-around.
+    // the conversion needs no wrap-around.
     std::array<PlaneBytes, VGA_BYTES_PER_ROW> wrapped{};
     for (int y = first; y < end; ++y, off += VGA_BYTES_PER_ROW) {
-        uint32_t* out = xrgb + size_t(y) * size_t(display_.width);
         off &= VGA_PLANE_SIZE - 1;
         const PlaneBytes* row = planes + off;
         if (off + uint32_t(bytes) > VGA_PLANE_SIZE) {
@@ -116,21 +96,7 @@ void Vga::render_planar(uint32_t* xrgb, int first, int end) const
                 wrapped[static_cast<size_t>(xb)] = planes[(off + uint32_t(xb)) & (VGA_PLANE_SIZE - 1)];
             row = wrapped.data();
         }
-        for (int xb = 0; xb < bytes; ++xb, out += 8) {
-            PlaneBytes v = row[xb];
-            uint64_t pix = (SPREAD[v & 0xFF] | SPREAD[(v >> 8) & 0xFF] << 1 | SPREAD[(v >> 16) & 0xFF] << 2 |
-                            SPREAD[v >> 24] << 3) &
-                           enable;
-            // Fold each odd pixel's colour into the high nibble of the even
-            // one before it: bytes 0, 2, 4 and 6 then index pairs of pixels.
-            uint64_t folded = pix | pix >> 4;
-            uint64_t px01 = pairs[folded & 0xFF], px23 = pairs[(folded >> 16) & 0xFF];
-            uint64_t px45 = pairs[(folded >> 32) & 0xFF], px67 = pairs[(folded >> 48) & 0xFF];
-            std::memcpy(out, &px01, 8);
-            std::memcpy(out + 2, &px23, 8);
-            std::memcpy(out + 4, &px45, 8);
-            std::memcpy(out + 6, &px67, 8);
-        }
+        planar_to_xrgb(row, bytes, xrgb + size_t(y) * size_t(display_.width), palette_, enable);
     }
 }
 
@@ -160,7 +126,7 @@ void Vga::render_text(uint32_t* xrgb, int first, int end) const
             text_colours(mem[at + 1], fg, bg, under);
             auto c = static_cast<size_t>(col);
             glyphs[c] = font.glyph(mem[at]);
-            uint64_t f = mono ? mono_rgb(fg) : rgb_[fg], b = mono ? mono_rgb(bg) : rgb_[bg];
+            uint64_t f = mono ? mono_rgb(fg) : palette_.rgb[fg], b = mono ? mono_rgb(bg) : palette_.rgb[bg];
             looks[c] = {b | b << 32, b | f << 32, f | b << 32, f | f << 32};
             underline[c] = under;
         }
@@ -259,14 +225,27 @@ bool Vga::take_changes(std::vector<uint8_t>& changed_lines)
             cursor_shadow_ = cursor;
         }
     } else {
-        // A picture line covers one or two memory lines, three where it
-        // wraps at the end of video memory.
         const uint32_t bytes = uint32_t(d.width / 8);
-        uint32_t off = crtc_.start_address();
-        for (size_t line = 0; line < height; ++line, off += VGA_BYTES_PER_ROW) {
-            if (window_.range_changed(off, bytes)) {
-                changed_lines[line] = 1;
-                any = true;
+        const uint32_t start = crtc_.start_address();
+        if (bytes == VGA_BYTES_PER_ROW && start % VGA_BYTES_PER_ROW == 0 &&
+            memory_line(start) + height <= VGA_MEMORY_LINES) {
+            // Picture lines are memory lines: the flags are copied across.
+            const uint32_t* flags = window_.line_changes() + memory_line(start);
+            uint32_t seen = 0;
+            for (size_t line = 0; line < height; ++line) {
+                changed_lines[line] = flags[line] != 0;
+                seen |= flags[line];
+            }
+            any = seen != 0;
+        } else {
+            // A picture line covers one or two memory lines, three where it
+            // wraps at the end of video memory.
+            uint32_t off = start;
+            for (size_t line = 0; line < height; ++line, off += VGA_BYTES_PER_ROW) {
+                if (window_.range_changed(off, bytes)) {
+                    changed_lines[line] = 1;
+                    any = true;
+                }
             }
         }
     }

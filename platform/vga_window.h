@@ -184,6 +184,8 @@ public:
     // Change tracking per memory line; `count` bytes from `offset` wrap at
     // the end of video memory.
     bool range_changed(uint32_t offset, uint32_t count) const;
+    // One flag per memory line (nonzero: changed).
+    const uint32_t* line_changes() const { return changed_.data(); }
     void mark_changed(uint32_t offset, uint32_t count);
     void forget_changes() { changed_.fill(0); }
 

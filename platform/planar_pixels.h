@@ -1,0 +1,34 @@
+// Turning lines of planar video memory into 32-bit pixels: the display's
+// sixteen colours in the forms the conversion looks them up in, a portable
+// loop, and on processors with AVX2 one that does 32 pixels per step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/vga_logic.h"
+
+namespace pc {
+
+// The sixteen colours of the picture as 0x00RRGGBB, also as pairs of pixels
+// (the low nibble of the index is the left pixel) and split into blue,
+// green and red bytes.
+struct PixelPalette {
+    std::array<uint32_t, 16> rgb{};
+    std::array<uint64_t, 256> pairs{};
+    std::array<uint8_t, 16> blue{}, green{}, red{};
+
+    void set(const std::array<uint32_t, 16>& colours);
+};
+
+// Converts `bytes` consecutive memory addresses (eight pixels each) into
+// `out`. `enable` keeps the colour planes whose bits are set (the attribute
+// controller's colour plane enable).
+void planar_to_xrgb(const PlaneBytes* memory, int bytes, uint32_t* out, const PixelPalette& palette,
+                    uint8_t enable);
+
+// The portable loop alone, for comparison with the wide one.
+void planar_to_xrgb_portable(const PlaneBytes* memory, int bytes, uint32_t* out, const PixelPalette& palette,
+                             uint8_t enable);
+
+} // namespace pc
