@@ -218,11 +218,17 @@ void SdlHost::release_keys(pc::Machine& machine)
 void SdlHost::present(pc::Machine& machine, bool now)
 {
     pc::Vga& vga = machine.vga();
-    if (vga.take_changes(changed_lines_))
+    if (changes_.gather(vga))
         dirty_ = true;
     pc::MouseDriver& mouse = machine.mouse();
     int pointer[3] = {mouse.pointer_shown() ? 1 : 0, mouse.pointer_pixel_x(), mouse.pointer_pixel_y()};
     if (std::memcmp(pointer, pointer_state_, sizeof pointer) != 0) {
+        // The lines under the pointer as drawn and as it is now are drawn
+        // afresh: that takes the old arrow away.
+        if (pointer_state_[0] == 1)
+            changes_.mark(pointer_state_[2], POINTER_HEIGHT);
+        if (pointer[0])
+            changes_.mark(pointer[2], POINTER_HEIGHT);
         std::memcpy(pointer_state_, pointer, sizeof pointer);
         dirty_ = true;
     }
@@ -231,12 +237,19 @@ void SdlHost::present(pc::Machine& machine, bool now)
         return;
     int w = vga.frame_width();
     int h = vga.frame_height();
-    frame_.resize(size_t(w) * size_t(h));
-    vga.render(frame_.data());
+    if (frame_.size() != size_t(w) * size_t(h)) {
+        frame_.assign(size_t(w) * size_t(h), 0);
+        changes_.mark_all();
+    }
+    // Only the lines that changed are converted and sent to the window.
+    std::vector<LineSpan> spans = changes_.spans();
+    for (const LineSpan& span : spans)
+        vga.render_lines(frame_.data(), span.first, span.count);
     if (pointer[0])
         draw_pointer(frame_.data(), w, h, pointer[1], pointer[2]);
     window_->show_system_pointer(!pointer[0]);
-    window_->present(frame_.data(), w, h);
+    window_->present(frame_.data(), w, h, spans);
+    changes_.clear();
     dirty_ = false;
     last_present_ms_ = t;
 }

@@ -11,6 +11,7 @@
 
 #include "hosts/common/launcher.h"
 #include "hosts/common/interactive_script.h"
+#include "hosts/common/picture_changes.h"
 #include "hosts/sdl/typematic.h"
 #include "platform/host.h"
 
@@ -63,7 +64,7 @@ private:
     Typematic typematic_;
 
     std::vector<uint32_t> frame_;
-    std::vector<uint8_t> changed_lines_;
+    PictureChanges changes_;
     bool dirty_ = true;
     uint64_t last_present_ms_ = 0;
     int refresh_ms_ = 16;

@@ -163,11 +163,13 @@ bool SdlWindow::open(const std::string& title, const WindowOptions& options, std
     return true;
 }
 
-void SdlWindow::present(const uint32_t* xrgb, int width, int height)
+void SdlWindow::present(const uint32_t* xrgb, int width, int height, const std::vector<LineSpan>& changed)
 {
     if (!renderer_ || width <= 0 || height <= 0)
         return;
+    bool whole = false;
     if (!frame_ || frame_w_ != width || frame_h_ != height) {
+        whole = true;
         if (frame_)
             SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -177,7 +179,19 @@ void SdlWindow::present(const uint32_t* xrgb, int width, int height)
         frame_w_ = width;
         frame_h_ = height;
     }
-    SDL_UpdateTexture(frame_, nullptr, xrgb, width * int(sizeof(uint32_t)));
+    const int pitch = width * int(sizeof(uint32_t));
+    if (whole) {
+        SDL_UpdateTexture(frame_, nullptr, xrgb, pitch);
+    } else {
+        for (const LineSpan& span : changed) {
+            int first = std::max(span.first, 0);
+            int end = std::min(span.first + span.count, height);
+            if (first >= end)
+                continue;
+            SDL_Rect lines = {0, first, width, end - first};
+            SDL_UpdateTexture(frame_, &lines, xrgb + size_t(first) * size_t(width), pitch);
+        }
+    }
 
     int out_w = 0;
     int out_h = 0;
@@ -288,8 +302,17 @@ bool SdlWindow::translate(const SDL_Event& sdl, WindowEvent& event)
             return true;
         default: return false;
         }
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        // The textures are gone with the device: they are made anew.
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        if (prescaled_)
+            SDL_DestroyTexture(prescaled_);
+        frame_ = nullptr;
+        prescaled_ = nullptr;
+        event.kind = WindowEvent::Kind::REDRAW;
+        return true;
+    case SDL_RENDER_TARGETS_RESET:
         event.kind = WindowEvent::Kind::REDRAW;
         return true;
     default: return false;

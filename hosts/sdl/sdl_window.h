@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "hosts/common/picture_changes.h"
 #include "hosts/common/window_options.h"
 #include "hosts/sdl/picture_layout.h"
 
@@ -40,8 +42,9 @@ public:
     // server answers, or the library could only draw where nobody sees it.
     bool open(const std::string& title, const WindowOptions& options, std::string& error);
 
-    // Shows a `width` × `height` frame of 0x00RRGGBB pixels.
-    void present(const uint32_t* xrgb, int width, int height);
+    // Shows a `width` × `height` frame of 0x00RRGGBB pixels of which only
+    // the lines in `changed` differ from the frame shown before.
+    void present(const uint32_t* xrgb, int width, int height, const std::vector<LineSpan>& changed);
 
     // The next event, if one is waiting (or comes within `timeout_ms`).
     bool poll(WindowEvent& event);
