@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/app_base.h"
 #include "app/backdrop.h"
@@ -59,12 +60,45 @@ void write_desktop(Stream& s)
 // The whole new file takes the place of the old one: the old one goes only
 // once the new one is complete, and a desktop file that cannot be removed
 // (read-only) stays as it was.
-bool replace_desktop_file()
+bool replace_desktop_file(std::string_view temporary)
 {
     uint16_t code = dos_file_call(DOS_ERASE, DESKTOP_FILE_NAME);
     if (code != 0 && code != pc::DOSERR_FILE_NOT_FOUND)
         return false;
-    return dos_file_call(DOS_RENAME, DESKTOP_TEMPORARY_NAME, DESKTOP_FILE_NAME) == 0;
+    return dos_file_call(DOS_RENAME, temporary, DESKTOP_FILE_NAME) == 0;
+}
+
+// The temporary name to try in turn: CODEMO.$$$, then CODEMO.$01 and on.
+std::string temporary_name(int attempt)
+{
+    if (attempt == 0)
+        return std::string(DESKTOP_TEMPORARY_NAME);
+    std::string name(DESKTOP_TEMPORARY_NAME.substr(0, DESKTOP_TEMPORARY_NAME.size() - 2));
+    name += static_cast<char>('0' + attempt / 10);
+    name += static_cast<char>('0' + attempt % 10);
+    return name;
+}
+
+// Writes the desktop into a file made new for it; false, with `temporary`
+// naming what has to be erased (or empty), when it failed.
+bool write_temporary_file(std::string& temporary)
+{
+    temporary.clear();
+    for (int attempt = 0; attempt < DESKTOP_TEMPORARY_NAMES; ++attempt) {
+        std::string name = temporary_name(attempt);
+        BufferedStream s(name, STREAM_CREATE_NEW, DESKTOP_BUFFER_SIZE);
+        if (s.status == STREAM_INIT_ERROR && s.error_info == static_cast<int16_t>(pc::DOSERR_FILE_EXISTS))
+            continue;
+        if (s.status != STREAM_OK)
+            return false;
+        temporary = name;
+        write_desktop(s);
+        // Whatever still waits in the buffer must be on the disk before
+        // the status can say the file is whole.
+        s.flush();
+        return s.status == STREAM_OK;
+    }
+    return false;
 }
 
 // A window saved on a larger screen, or given an impossible size by a
@@ -129,21 +163,11 @@ void save_desktop()
         application->out_of_memory();
         return;
     }
-    bool saved = false;
-    {
-        BufferedStream s(DESKTOP_TEMPORARY_NAME, STREAM_CREATE, DESKTOP_BUFFER_SIZE);
-        if (s.status == STREAM_OK) {
-            write_desktop(s);
-            // Whatever still waits in the buffer must be on the disk before
-            // the status can say the file is whole.
-            s.flush();
-        }
-        saved = s.status == STREAM_OK;
-    }
-    if (saved)
-        saved = replace_desktop_file();
+    std::string temporary;
+    bool saved = write_temporary_file(temporary) && replace_desktop_file(temporary);
     if (!saved) {
-        dos_file_call(DOS_ERASE, DESKTOP_TEMPORARY_NAME);
+        if (!temporary.empty())
+            dos_file_call(DOS_ERASE, temporary);
         show_error(DESKTOP_SAVE_FAILED_TEXT);
     }
 }

@@ -11,8 +11,11 @@ namespace codemo {
 
 inline constexpr std::string_view DESKTOP_FILE_NAME = "CODEMO.DSK";
 // The save is written here first and takes the file's name only once it
-// is whole, so a failed save leaves the last good desktop file alone.
+// is whole, so a failed save leaves the last good desktop file alone. A
+// file the user keeps under that name is never touched: the save then
+// takes the first of CODEMO.$01 to CODEMO.$99 that nobody holds.
 inline constexpr std::string_view DESKTOP_TEMPORARY_NAME = "CODEMO.$$$";
+inline constexpr int DESKTOP_TEMPORARY_NAMES = 100;
 inline constexpr uint16_t DESKTOP_BUFFER_SIZE = 1024;
 
 inline constexpr std::string_view DESKTOP_SAVE_FAILED_TEXT = "Could not create CODEMO.DSK.";

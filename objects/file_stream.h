@@ -14,6 +14,7 @@ namespace corvane {
 // Open modes: DOS function words, passed to DOS as they stand.
 inline constexpr uint16_t STREAM_CREATE = 0x3C00;     // create, or empty an existing file, for reading and writing
 inline constexpr uint16_t STREAM_OPEN_READ = 0x3D00;  // open an existing file for reading
+inline constexpr uint16_t STREAM_CREATE_NEW = 0x5B00; // create a file for reading and writing; refused (80) when the name is taken
 
 // File names are cut to this length.
 inline constexpr int MAX_STREAM_NAME_LENGTH = 79;

@@ -289,6 +289,9 @@ void Dos::int21(Regs& r)
     case 0x57: // file date and time
         files_->file_time(r);
         break;
+    case 0x5B: // create a new file, refused when the name is taken
+        files_->create_new(r);
+        break;
     default:
         dos_fail(r, DOSERR_INVALID_FUNCTION);
         break;

@@ -30,6 +30,7 @@ inline constexpr uint16_t DOSERR_SEEK_ERROR = 25;
 inline constexpr uint16_t DOSERR_WRITE_FAULT = 29;
 inline constexpr uint16_t DOSERR_READ_FAULT = 30;
 inline constexpr uint16_t DOSERR_GENERAL_FAILURE = 31;
+inline constexpr uint16_t DOSERR_FILE_EXISTS = 80;
 
 // Critical-error codes (DI of the 0x24 call).
 inline constexpr uint16_t CRITERR_WRITE_PROTECTED = 0;

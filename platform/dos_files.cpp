@@ -146,6 +146,16 @@ int DosFiles::take_handle(int fd, uint8_t access, int drive)
 
 void DosFiles::create(Regs& r)
 {
+    create_file(r, ExistingFile::EMPTY);
+}
+
+void DosFiles::create_new(Regs& r)
+{
+    create_file(r, ExistingFile::REFUSE);
+}
+
+void DosFiles::create_file(Regs& r, ExistingFile existing)
+{
     DosPath path;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::WRITE, path))
         return dos_fail(r, err);
@@ -156,8 +166,11 @@ void DosFiles::create(Regs& r)
 
     DriveMap& drives = dos_.drives();
     HostFd fd;
-    // An existing file is emptied, unless DOS would refuse to write it.
-    int result = open_existing(drives, path, O_RDWR, [](const DosEntry& entry) -> uint16_t {
+    // An existing file is emptied, unless DOS would refuse to write it; a
+    // new file must not be there at all, whatever it is.
+    int result = open_existing(drives, path, O_RDWR, [existing](const DosEntry& entry) -> uint16_t {
+        if (existing == ExistingFile::REFUSE)
+            return DOSERR_FILE_EXISTS;
         return entry.is_directory() || (entry.attr & DOSATTR_READ_ONLY) ? DOSERR_ACCESS_DENIED : DOSERR_NONE;
     }, fd);
     if (result == 0 && ftruncate(fd.get(), 0) != 0)

@@ -40,6 +40,7 @@ public:
     DosFiles& operator=(const DosFiles&) = delete;
 
     void create(Regs& r);       // 0x3C
+    void create_new(Regs& r);   // 0x5B
     void open(Regs& r);         // 0x3D
     void close(Regs& r);        // 0x3E
     void read(Regs& r);         // 0x3F
@@ -56,6 +57,10 @@ public:
     void write_job_file_table(uint16_t psp) const;
 
 private:
+    // What creating does to a file of the same name.
+    enum class ExistingFile { EMPTY, REFUSE };
+    void create_file(Regs& r, ExistingFile existing);
+
     enum class Device { NONE, CONSOLE, AUX, PRINTER };
     struct OpenFile {
         bool used = false;

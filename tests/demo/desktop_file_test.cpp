@@ -523,6 +523,26 @@ TEST_F(DesktopFileTest, AFailedSaveSaysSoAndKeepsTheDesktopSavedBefore)
     }
 }
 
+TEST_F(DesktopFileTest, TheUsersOwnFilesUnderTheTemporaryNamesAreNeverTouched)
+{
+    const Bytes mine = {'m', 'i', 'n', 'e'};
+    write_file("CODEMO.$$$", mine);
+    write_file("CODEMO.$01", mine);
+    open(CMD_PUZZLE);
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(file("CODEMO.$$$"), mine);
+    EXPECT_EQ(file("CODEMO.$01"), mine);
+    EXPECT_FALSE(exists("CODEMO.$02")) << "the save's own temporary file took the name CODEMO.DSK";
+    ASSERT_TRUE(exists("CODEMO.DSK"));
+
+    // A failed save erases its own temporary file, never the user's.
+    desktop->insert(new Unregistered);
+    EXPECT_TRUE(says(save(), DESKTOP_SAVE_FAILED_TEXT));
+    EXPECT_EQ(file("CODEMO.$$$"), mine);
+    EXPECT_EQ(file("CODEMO.$01"), mine);
+    EXPECT_FALSE(exists("CODEMO.$02"));
+}
+
 TEST_F(DesktopFileTest, ASaveIntoAReadOnlyFolderSaysSo)
 {
     open(CMD_PUZZLE);

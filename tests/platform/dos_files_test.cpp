@@ -56,6 +56,27 @@ TEST_F(FileTest, ReadsIntoTheMemoryImageThroughDsDx)
     EXPECT_EQ(pc::peek32(pc::linear(0x2000, 0x10)), 0x44434241u);
 }
 
+TEST_F(FileTest, CreatingANewFileNeverTouchesOneThatIsThere)
+{
+    write_file("TAKEN.TXT", "keep");
+    fs::create_directories(root_ / "SUB");
+    boot();
+
+    for (const char* taken : {"TAKEN.TXT", "taken.txt", "SUB"}) {
+        pc::Regs refused = dos(0x5B00, taken);
+        EXPECT_TRUE(refused.carry()) << taken;
+        EXPECT_EQ(refused.ax, pc::DOSERR_FILE_EXISTS) << taken;
+    }
+    EXPECT_EQ(read_file("TAKEN.TXT"), "keep");
+
+    pc::Regs r = dos(0x5B00, "FRESH.TXT");
+    ASSERT_FALSE(r.carry());
+    EXPECT_FALSE(dos(0x4000, "new", r.ax, 3).carry());
+    EXPECT_FALSE(dos(0x3E00, nullptr, r.ax).carry());
+    EXPECT_EQ(read_file("FRESH.TXT"), "new");
+    EXPECT_TRUE(dos(0x5B00, "FRESH.TXT").carry()) << "the second time the name is taken";
+}
+
 TEST_F(FileTest, ErrorCodes)
 {
     write_file("LOCKED.TXT", "x");
