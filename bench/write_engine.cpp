@@ -1,16 +1,16 @@
 // The write engine in text mode 3 with direct stores: every row of a
 // full-screen view written behind 0, 10 and 50 overlapping windows (every
 // third with a shadow), and a full redraw of such a desktop. Each result
-// gives the cells per second and the cost per stored cell as a ratio to
-// the floor: a plain copy of the same cells into the screen buffer, row by
-// row, with no clipping, occlusion or shadows.
+// gives the cells per second and, as x_floor, its cost against a plain
+// row-by-row copy of one full screen of cells: on the empty desktop that is
+// exactly the cells the write stores.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/against_floor.h"
 #include "core/draw_buffer.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
@@ -124,52 +124,41 @@ struct Desk {
     }
 };
 
-// Nanoseconds per cell of a plain row-by-row copy of a full screen (into
-// host memory, as fast as the memory image).
-double floor_ns_per_cell()
+// A full screen of different cells, row after row.
+std::vector<uint16_t> screen_of_cells()
 {
-    static double cached = 0;
-    if (cached > 0)
-        return cached;
-    std::vector<uint16_t> screen_cells(COLUMNS * ROWS);
-    uint16_t* screen = screen_cells.data();
-    DrawBuffer row;
-    row.fill(make_cell('x', 0x17));
-    constexpr int REPEATS = 20000;
-    auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < REPEATS; ++n) {
-        for (int y = 0; y < ROWS; ++y)
-            std::memcpy(screen + y * COLUMNS, row.data(), COLUMNS * sizeof(uint16_t));
-        benchmark::ClobberMemory();
-    }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    cached = ns / (double(REPEATS) * COLUMNS * ROWS);
-    return cached;
+    std::vector<uint16_t> cells(COLUMNS * ROWS);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = make_cell(static_cast<uint8_t>(' ' + i % 95), static_cast<uint8_t>(i % 0x7F + 1));
+    return cells;
 }
 
-// Times the body of every iteration by hand and reports the rates and the
-// cost per stored cell against the floor.
+// The floor: a full screen of cells copied row by row into host memory,
+// with no clipping, occlusion or shadows.
+struct PlainScreen {
+    std::vector<uint16_t> cells = std::vector<uint16_t>(COLUMNS * ROWS);
+    std::vector<uint16_t> source = screen_of_cells();
+
+    void copy()
+    {
+        for (int y = 0; y < ROWS; ++y)
+            std::memcpy(cells.data() + y * COLUMNS, source.data() + y * COLUMNS, COLUMNS * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+    }
+};
+
+// Each timing covers many passes, so the clock's own cost stays out of it.
+constexpr int PASSES_PER_TIMING = 64;
+
+// Times the body against the floor and adds the rates of written and stored cells.
 template <class Body>
 void run_timed(benchmark::State& state, long written_per_pass, long stored_per_pass, Body body)
 {
-    double floor_ns = floor_ns_per_cell();
-    double total_ns = 0;
-    long passes = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        body();
-        auto end = std::chrono::steady_clock::now();
-        double ns = std::chrono::duration<double, std::nano>(end - start).count();
-        total_ns += ns;
-        ++passes;
-        state.SetIterationTime(ns / 1e9);
-    }
-    double stored = double(stored_per_pass) * double(passes);
-    state.counters["cells/s"] =
-        benchmark::Counter(double(written_per_pass) * double(passes), benchmark::Counter::kIsRate);
-    state.counters["stored/s"] = benchmark::Counter(stored, benchmark::Counter::kIsRate);
-    state.counters["ns/stored"] = stored > 0 ? total_ns / stored : 0;
-    state.counters["x_copy"] = stored > 0 ? (total_ns / stored) / floor_ns : 0;
+    PlainScreen plain;
+    bench::run_against_floor(state, body, [&] { plain.copy(); }, PASSES_PER_TIMING);
+    double passes = double(state.iterations());
+    state.counters["cells/s"] = benchmark::Counter(double(written_per_pass) * passes, benchmark::Counter::kIsRate);
+    state.counters["stored/s"] = benchmark::Counter(double(stored_per_pass) * passes, benchmark::Counter::kIsRate);
 }
 
 void BM_WriteRowsBehindWindows(benchmark::State& state)
@@ -182,7 +171,18 @@ void BM_WriteRowsBehindWindows(benchmark::State& state)
             desk.back->write_row(0, y, COLUMNS, 1, row);
     });
 }
-BENCHMARK(BM_WriteRowsBehindWindows)->Arg(0)->Arg(10)->Arg(50)->UseManualTime();
+BENCHMARK(BM_WriteRowsBehindWindows)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1000);
+
+// One write of a whole screen of cells on the empty desktop: the cost the
+// climb adds to every row it stores.
+void BM_WriteScreenOnEmptyDesktop(benchmark::State& state)
+{
+    Desk desk(0);
+    std::vector<uint16_t> cells = screen_of_cells();
+    run_timed(state, COLUMNS * ROWS, COLUMNS * ROWS,
+              [&] { desk.back->write_cells(0, 0, COLUMNS, ROWS, cells.data()); });
+}
+BENCHMARK(BM_WriteScreenOnEmptyDesktop)->UseManualTime()->Iterations(4000);
 
 void BM_RedrawDesktop(benchmark::State& state)
 {
@@ -192,24 +192,7 @@ void BM_RedrawDesktop(benchmark::State& state)
         drawn += long(v->size.x) * v->size.y;
     run_timed(state, drawn, desk.stored_by_redraw, [&] { desk.root->redraw(); });
 }
-BENCHMARK(BM_RedrawDesktop)->Arg(0)->Arg(10)->Arg(50)->UseManualTime();
-
-// The floor itself, for reference in the same table.
-void BM_PlainCopy(benchmark::State& state)
-{
-    std::vector<uint16_t> screen_cells(COLUMNS * ROWS);
-    uint16_t* screen = screen_cells.data();
-    DrawBuffer row;
-    row.fill(make_cell('x', 0x17));
-    for (auto _ : state) {
-        for (int y = 0; y < ROWS; ++y)
-            std::memcpy(screen + y * COLUMNS, row.data(), COLUMNS * sizeof(uint16_t));
-        benchmark::ClobberMemory();
-    }
-    state.counters["cells/s"] = benchmark::Counter(double(COLUMNS * ROWS) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_PlainCopy);
+BENCHMARK(BM_RedrawDesktop)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1000);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // screen. Also the exposure test and the small redraws built on it.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/event_manager.h"
 #include "core/screen.h"
@@ -16,21 +17,6 @@ namespace corvane {
 
 namespace {
 
-// A piece [x1, x2) of row y in the coordinates of the current level; source
-// cell 0 belongs to column s. `dark` counts the shadows over the piece.
-struct Piece {
-    int y;
-    int x1;
-    int x2;
-    int s;
-    int dark;
-};
-
-bool is_screen(const void* cache)
-{
-    return cache == screen_image();
-}
-
 void copy_cells(uint16_t* dest, const uint16_t* src, int count, bool dark)
 {
     if (!dark) {
@@ -42,158 +28,324 @@ void copy_cells(uint16_t* dest, const uint16_t* src, int count, bool dark)
         dest[i] = static_cast<uint16_t>((src[i] & 0x00FF) | attr);
 }
 
+// Takes the rows of one write call up the owner chain. A piece is its
+// columns [x1, x2) and the count of shadows over it; it travels with where
+// its level stands: group G that it reaches next, G's subview T that it
+// comes from, row y in G's coordinates and the column s of source cell 0.
+// All of that is passed as plain integers and pointers, because a piece is
+// handed on at every split, and a struct spilled and read back whole would
+// stall each call.
 class RowWriter {
 public:
-    explicit RowWriter(const uint16_t* source) : source_(source) {}
-
-    // Takes a piece in T's coordinates one level up, to T's owner.
-    void climb(const View* t, Piece p)
+    // One row of view V, clipped to it, then up the owner chain.
+    void write(const View* v, int y, int x1, int x2, const uint16_t* source)
     {
-        if (!(t->state & STATE_VISIBLE) || !t->owner)
+        if (y < 0 || y >= v->size.y)
             return;
-        const ViewGroup* g = t->owner;
-        p.y += t->origin.y;
-        p.x1 += t->origin.x;
-        p.x2 += t->origin.x;
-        p.s += t->origin.x;
-        if (p.y < g->clip.a.y || p.y >= g->clip.b.y)
+        int s = x1;
+        x1 = std::max(x1, 0);
+        x2 = std::min<int>(x2, v->size.x);
+        if (x1 >= x2)
             return;
-        p.x1 = std::max<int>(p.x1, g->clip.a.x);
-        p.x2 = std::min<int>(p.x2, g->clip.b.x);
-        if (p.x1 >= p.x2)
+        source_ = source;
+        const ViewGroup* g = nullptr;
+        if (climb(v, g, y, s, x1, x2))
+            pass(g, v, g->first(), y, s, x1, x2, 0);
+    }
+
+    // Rows y .. y + h - 1 of view V, columns [x, x + w); row r's source
+    // cells start at source + r x stride. When nothing in front of the
+    // rows' path comes near them, every row climbs the same way, so the
+    // climb is worked out once for all of them; otherwise row by row.
+    void write_rows(const View* v, int x, int y, int w, int h, const uint16_t* source, int stride)
+    {
+        ImageStore stores[MAX_CLEAR_LEVELS];
+        int n = plan_clear_path(v, x, y, w, h, stores);
+        if (n < 0) {
+            for (int r = 0; r < h; ++r)
+                write(v, y + r, x, x + w, source + r * stride);
             return;
-        through_siblings(g, t, g->first(), p);
+        }
+        if (n == 1 && stores[0].screen) {
+            // The commonest case by far: the rows reach the screen and no
+            // other image on the way.
+            const ImageStore& at = stores[0];
+            const uint16_t* src = source + (at.begin - y) * stride + at.source_column;
+            int image_row = at.begin + at.dy;
+            int cell = image_row * at.width + at.column;
+            for (int r = at.begin; r < at.end; ++r, src += stride, ++image_row, cell += at.width)
+                store_screen(src, at.count, cell, image_row, at.column, false);
+            return;
+        }
+        // Row by row, image by image up the path: the order in which the
+        // row-by-row climb stores them.
+        int first = std::numeric_limits<int>::max();
+        int last = std::numeric_limits<int>::min();
+        for (int k = 0; k < n; ++k) {
+            first = std::min(first, stores[k].begin);
+            last = std::max(last, stores[k].end);
+        }
+        for (int r = first; r < last; ++r) {
+            const uint16_t* row = source + (r - y) * stride;
+            for (int k = 0; k < n; ++k) {
+                const ImageStore& at = stores[k];
+                if (r < at.begin || r >= at.end)
+                    continue;
+                int cell = (r + at.dy) * at.width + at.column;
+                if (at.screen)
+                    store_screen(row + at.source_column, at.count, cell, r + at.dy, at.column, false);
+                else
+                    std::memcpy(at.image + cell, row + at.source_column, static_cast<size_t>(at.count) * sizeof(uint16_t));
+            }
+        }
     }
 
 private:
-    // Runs the piece past the visible siblings from W up to (not including)
-    // T; parts that split off go on from the sibling after W on their own.
-    void through_siblings(const ViewGroup* g, const View* t, const View* w, Piece p)
+    // Where the rows of a clear path land in one image on the way: rows
+    // [begin, end) of the written view, at row + dy of the image, `count`
+    // cells from its column `column`, taken from the source row at
+    // `source_column`.
+    struct ImageStore {
+        int begin;
+        int end;
+        int dy;
+        int column;
+        int count;
+        int source_column;
+        uint16_t* image;
+        int width;
+        bool screen;
+    };
+    static constexpr int MAX_CLEAR_LEVELS = 8;
+
+    // The images that the rows reach, or -1 when a visible sibling in front
+    // (or its shadow) comes within the rows' rectangle at some level, or the
+    // path is deeper than the room for it. The rectangle bounds a sibling
+    // and both its shadow bands, so a sibling outside it acts on no row.
+    int plan_clear_path(const View* v, int x, int y, int w, int h, ImageStore* stores)
     {
-        for (; w != t; w = w->next) {
+        int rows_begin = std::max(y, 0);
+        int rows_end = std::min<int>(y + h, v->size.y);
+        int s = x;
+        int x1 = std::max(x, 0);
+        int x2 = std::min<int>(x + w, v->size.x);
+        if (rows_begin >= rows_end || x1 >= x2)
+            return 0;
+        int dy = 0;
+        int n = 0;
+        int levels = 0;
+        for (const View* t = v;;) {
+            if (!(t->state & STATE_VISIBLE) || !t->owner)
+                return n;
+            const ViewGroup* g = t->owner;
+            dy += t->origin.y;
+            s += t->origin.x;
+            x1 = std::max<int>(x1 + t->origin.x, g->clip.a.x);
+            x2 = std::min<int>(x2 + t->origin.x, g->clip.b.x);
+            rows_begin = std::max(rows_begin, g->clip.a.y - dy);
+            rows_end = std::min(rows_end, g->clip.b.y - dy);
+            if (rows_begin >= rows_end || x1 >= x2)
+                return n;
+            if (++levels > MAX_CLEAR_LEVELS || near_in_front(g, t, x1, x2, rows_begin + dy, rows_end + dy))
+                return -1;
+            if (g->cache && add_store(stores[n], g, dy, s, x1, x2, rows_begin, rows_end))
+                ++n;
+            if (g->lock_count != 0)
+                return n;
+            t = g;
+        }
+    }
+
+    // The store of a level's rows into G's image as `store` makes it for
+    // each of them; false when none of them lands inside the image.
+    bool add_store(ImageStore& at, const ViewGroup* g, int dy, int s, int x1, int x2, int rows_begin, int rows_end)
+    {
+        if (!screen_)
+            screen_ = static_cast<uint16_t*>(screen_image());
+        at.image = static_cast<uint16_t*>(g->cache);
+        at.screen = at.image == screen_;
+        at.width = at.screen ? screen_width : g->size.x;
+        int height = at.screen ? screen_height : g->size.y;
+        at.dy = dy;
+        at.begin = std::max(rows_begin, -dy);
+        at.end = std::min(rows_end, height - dy);
+        at.column = std::max(x1, 0);
+        at.count = std::min(x2, at.width) - at.column;
+        at.source_column = at.column - s;
+        return at.begin < at.end && at.count > 0;
+    }
+
+    // Whether a visible sibling in front of T, with its shadow, reaches into
+    // columns [x1, x2) of rows [y1, y2) of G.
+    static bool near_in_front(const ViewGroup* g, const View* t, int x1, int x2, int y1, int y2)
+    {
+        for (const View* w = g->first(); w != t; w = w->next) {
             if (!(w->state & STATE_VISIBLE))
                 continue;
-            int ay = w->origin.y;
-            int by = ay + w->size.y;
-            if (p.y < ay)
-                continue;
-            int ax = w->origin.x;
-            int bx = ax + w->size.x;
-            bool shadow = (w->state & STATE_SHADOW) != 0;
-            if (p.y < by) {
-                if (p.x1 < ax) {
-                    if (p.x2 <= ax)
-                        continue;
-                    split_off(g, t, w, p, ax, 0);
-                }
-                if (p.x1 < bx) {
-                    if (p.x2 <= bx)
-                        return;
-                    p.x1 = bx;
-                }
-                if (shadow && p.y >= ay + shadow_size.y)
-                    darken_up_to(g, t, w, p, bx + shadow_size.x);
-            } else if (shadow && p.y < by + shadow_size.y) {
-                int f = ax + shadow_size.x;
-                if (p.x2 <= f)
-                    continue;
-                if (p.x1 < f)
-                    split_off(g, t, w, p, f, 0);
-                darken_up_to(g, t, w, p, bx + shadow_size.x);
+            int right = w->origin.x + w->size.x;
+            int bottom = w->origin.y + w->size.y;
+            if (w->state & STATE_SHADOW) {
+                if (shadow_size.x < 0 || shadow_size.y < 0)
+                    return true;
+                right += shadow_size.x;
+                bottom += shadow_size.y;
             }
+            if (w->origin.x < x2 && x1 < right && w->origin.y < y2 && y1 < bottom)
+                return true;
         }
-        store(g, p);
-        if (g->lock_count != 0)
-            return;
-        climb(g, p);
+        return false;
     }
 
-    // [x1, at) leaves the piece with `extra` more shadows; the piece keeps [at, x2).
-    void split_off(const ViewGroup* g, const View* t, const View* w, Piece& p, int at, int extra)
+    // Moves a piece in T's coordinates to T's owner G, clipped by G's clip
+    // rectangle; false when nothing of it is left there.
+    static bool climb(const View* t, const ViewGroup*& g, int& y, int& s, int& x1, int& x2)
     {
-        Piece part = p;
-        part.x2 = at;
-        part.dark += extra;
-        through_siblings(g, t, w->next, part);
-        p.x1 = at;
+        if (!(t->state & STATE_VISIBLE) || !t->owner)
+            return false;
+        g = t->owner;
+        y += t->origin.y;
+        s += t->origin.x;
+        x1 += t->origin.x;
+        x2 += t->origin.x;
+        if (y < g->clip.a.y || y >= g->clip.b.y)
+            return false;
+        x1 = std::max<int>(x1, g->clip.a.x);
+        x2 = std::min<int>(x2, g->clip.b.x);
+        return x1 < x2;
     }
 
-    // Everything of the piece left of column e lies in a shadow band.
-    void darken_up_to(const ViewGroup* g, const View* t, const View* w, Piece& p, int e)
+    // Runs the piece past the visible siblings of T from W on, stores what
+    // passes into G's image and goes on up. Parts that split off at a sibling
+    // go on from the one after it on their own.
+    void pass(const ViewGroup* g, const View* t, const View* w, int y, int s, int x1, int x2, int dark)
     {
-        if (p.x1 >= e)
-            return;
-        if (p.x2 <= e)
-            p.dark += 1;
-        else
-            split_off(g, t, w, p, e, 1);
+        for (;;) {
+            for (; w != t; w = w->next) {
+                if (!(w->state & STATE_VISIBLE))
+                    continue;
+                int ay = w->origin.y;
+                int by = ay + w->size.y;
+                if (y < ay)
+                    continue;
+                int ax = w->origin.x;
+                int bx = ax + w->size.x;
+                bool shadow = (w->state & STATE_SHADOW) != 0;
+                if (y < by) {
+                    if (x1 < ax) {
+                        if (x2 <= ax)
+                            continue;
+                        pass(g, t, w->next, y, s, x1, ax, dark);
+                        x1 = ax;
+                    }
+                    if (x1 < bx) {
+                        if (x2 <= bx)
+                            return;
+                        x1 = bx;
+                    }
+                    if (shadow && y >= ay + shadow_size.y)
+                        darken_up_to(g, t, w, y, s, x1, x2, dark, bx + shadow_size.x);
+                } else if (shadow && y < by + shadow_size.y) {
+                    int f = ax + shadow_size.x;
+                    if (x2 <= f)
+                        continue;
+                    if (x1 < f) {
+                        pass(g, t, w->next, y, s, x1, f, dark);
+                        x1 = f;
+                    }
+                    darken_up_to(g, t, w, y, s, x1, x2, dark, bx + shadow_size.x);
+                }
+            }
+            if (g->cache)
+                store(g, y, s, x1, x2, dark);
+            if (g->lock_count != 0)
+                return;
+            t = g;
+            if (!climb(t, g, y, s, x1, x2))
+                return;
+            w = g->first();
+        }
     }
 
-    void store(const ViewGroup* g, Piece p)
+    // Everything of the piece left of column e lies in a shadow band: a
+    // piece that reaches further splits there.
+    void darken_up_to(const ViewGroup* g, const View* t, const View* w, int y, int s, int& x1, int x2, int& dark,
+                      int e)
     {
-        void* cache = g->cache;
-        if (!cache)
+        if (x1 >= e)
             return;
-        bool screen = is_screen(cache);
+        if (x2 <= e) {
+            dark += 1;
+            return;
+        }
+        pass(g, t, w->next, y, s, x1, e, dark + 1);
+        x1 = e;
+    }
+
+    [[gnu::always_inline]] void store(const ViewGroup* g, int y, int s, int x1, int x2, int dark)
+    {
+        auto* cache = static_cast<uint16_t*>(g->cache);
+        // The screen image is looked up once for all the rows the writer takes.
+        if (!screen_)
+            screen_ = static_cast<uint16_t*>(screen_image());
+        bool screen = cache == screen_;
         int width = screen ? screen_width : g->size.x;
         int height = screen ? screen_height : g->size.y;
         // The clip rectangle normally keeps pieces inside the image; a
         // stray one must still not write outside it.
-        if (p.y < 0 || p.y >= height)
+        if (y < 0 || y >= height)
             return;
-        p.x1 = std::max(p.x1, 0);
-        p.x2 = std::min(p.x2, width);
-        if (p.x1 >= p.x2)
+        x1 = std::max(x1, 0);
+        x2 = std::min(x2, width);
+        if (x1 >= x2)
             return;
-        if (screen) {
-            store_screen(p, width);
-            return;
-        }
-        copy_cells(static_cast<uint16_t*>(cache) + p.y * width + p.x1, source_ + (p.x1 - p.s), p.x2 - p.x1,
-                   p.dark > 0);
+        const uint16_t* src = source_ + (x1 - s);
+        int count = x2 - x1;
+        int cell = y * width + x1;
+        if (screen)
+            store_screen(src, count, cell, y, x1, dark > 0);
+        else
+            copy_cells(cache + cell, src, count, dark > 0);
     }
 
     // The mouse pointer is hidden only when the piece runs under it, or when
     // the mouse reported during the store and may have drawn over it.
-    void store_screen(const Piece& p, int width)
+    [[gnu::always_inline]] void store_screen(const uint16_t* src, int count, int cell, int y, int x1, bool dark)
     {
         bool enabled = pc::interrupts_enabled();
         pc::cli();
-        bool under = mouse_where.y == p.y && p.x1 <= mouse_where.x && mouse_where.x < p.x2;
+        bool under = mouse_where.y == y && x1 <= mouse_where.x && mouse_where.x < x1 + count;
         if (!under)
             mouse_report_flag = 0;
         if (enabled)
             pc::sti();
         if (under) {
             hide_mouse_pointer();
-            put_screen(p, width);
+            put_screen(src, count, cell, dark);
             show_mouse_pointer();
             return;
         }
-        put_screen(p, width);
+        put_screen(src, count, cell, dark);
         if (mouse_report_flag) {
             hide_mouse_pointer();
-            put_screen(p, width);
+            put_screen(src, count, cell, dark);
             show_mouse_pointer();
         }
     }
 
-    void put_screen(const Piece& p, int width)
+    [[gnu::always_inline]] void put_screen(const uint16_t* src, int count, int cell, bool dark)
     {
-        const uint16_t* src = source_ + (p.x1 - p.s);
-        int count = p.x2 - p.x1;
-        int cell = p.y * width + p.x1;
         if (retrace_sync) {
             pc::FarPtr dest = screen_buffer;
             dest.off = static_cast<uint16_t>(dest.off + 2 * cell);
             ScreenRunHook hook = screen_run_hook ? screen_run_hook : default_screen_run_hook;
-            hook(dest, src, static_cast<uint16_t>(count), p.dark > 0, shadow_attr);
+            hook(dest, src, static_cast<uint16_t>(count), dark, shadow_attr);
             return;
         }
-        copy_cells(static_cast<uint16_t*>(screen_image()) + cell, src, count, p.dark > 0);
+        copy_cells(screen_ + cell, src, count, dark);
     }
 
-    const uint16_t* source_;
+    uint16_t* screen_ = nullptr;
+    const uint16_t* source_ = nullptr;
 };
 
 // The exposure climb: like the writer's, but shadows hide nothing and a
@@ -244,19 +396,6 @@ bool exposed_through(const ViewGroup* g, const View* t, const View* w, int y, in
     return exposed_climb(g, y, x1, x2);
 }
 
-// One row of the view, clipped to it, then up the owner chain.
-void write_view_row(const View* v, int y, int x1, int x2, const uint16_t* source)
-{
-    if (y < 0 || y >= v->size.y)
-        return;
-    int s = x1;
-    x1 = std::max(x1, 0);
-    x2 = std::min<int>(x2, v->size.x);
-    if (x1 >= x2)
-        return;
-    RowWriter(source).climb(v, Piece{y, x1, x2, s, 0});
-}
-
 } // namespace
 
 void* screen_image()
@@ -268,14 +407,18 @@ void* screen_image()
 
 void View::write_cells(int x, int y, int w, int h, const uint16_t* buffer)
 {
-    for (int r = 0; r < h; ++r)
-        write_view_row(this, y + r, x, x + w, buffer + r * w);
+    if (h == 1)
+        RowWriter().write(this, y, x, x + w, buffer);
+    else if (h > 1)
+        RowWriter().write_rows(this, x, y, w, h, buffer, w);
 }
 
 void View::write_row(int x, int y, int w, int h, const uint16_t* buffer)
 {
-    for (int r = 0; r < h; ++r)
-        write_view_row(this, y + r, x, x + w, buffer);
+    if (h == 1)
+        RowWriter().write(this, y, x, x + w, buffer);
+    else if (h > 1)
+        RowWriter().write_rows(this, x, y, w, h, buffer, 0);
 }
 
 void View::write_text(int x, int y, std::string_view text, uint8_t color)
@@ -287,7 +430,7 @@ void View::write_text(int x, int y, std::string_view text, uint8_t color)
     uint8_t attr = static_cast<uint8_t>(map_color(color));
     for (int i = 0; i < count; ++i)
         cells[i] = make_cell(static_cast<uint8_t>(text[static_cast<size_t>(i)]), attr);
-    write_view_row(this, y, x, x + count, cells);
+    RowWriter().write(this, y, x, x + count, cells);
 }
 
 bool View::is_exposed() const
