@@ -25,10 +25,17 @@ ListBox::ListBox(Stream& s) : ListView(s)
         list->destroy();
         list = nullptr;
     }
+    list_from_stream = list != nullptr;
     range = list ? list->count : 0;
     const int16_t last = std::max<int16_t>(static_cast<int16_t>(range - 1), 0);
     top_item = std::clamp<int16_t>(top_item, 0, last);
     focused = std::clamp<int16_t>(focused, 0, last);
+}
+
+ListBox::~ListBox()
+{
+    if (list_from_stream && list)
+        list->destroy();
 }
 
 void ListBox::store(Stream& s) const
@@ -46,6 +53,7 @@ void ListBox::get_data(void* record)
 {
     const ListBoxRecord r{list, focused};
     std::memcpy(record, &r, sizeof r);
+    list_from_stream = false;
 }
 
 void ListBox::set_data(const void* record)
@@ -75,6 +83,7 @@ void ListBox::new_list(Collection* a_list)
     if (list)
         list->destroy();
     list = a_list;
+    list_from_stream = false;
     set_range(list ? list->count : 0);
     if (range > 0) {
         move_focus(0);

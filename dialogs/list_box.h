@@ -51,9 +51,13 @@ public:
     // Owning, but not freed with the list box: whoever ran the dialog
     // fetches it with get_data and disposes of it.
     Collection* list = nullptr;
+    // The collection was read with the list box from a stream and has not
+    // been handed out since: nobody else can dispose of it, so it goes
+    // with the list box.
+    bool list_from_stream = false;
 
 protected:
-    ~ListBox() override = default;
+    ~ListBox() override;
 };
 
 } // namespace corvane

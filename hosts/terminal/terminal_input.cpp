@@ -183,6 +183,21 @@ void TerminalInput::feed(std::string_view bytes, std::vector<TerminalEvent>& out
     pending_.append(bytes);
     std::string_view s = pending_;
     size_t pos = 0;
+    while (noise_ != Noise::NONE && pos < s.size()) {
+        char c = s[pos];
+        if (c >= 0x30 && c <= 0x3F && noise_ == Noise::PARAMETERS) {
+            ++pos;
+        } else if (c >= 0x20 && c <= 0x2F) {
+            noise_ = Noise::INTERMEDIATES;
+            ++pos;
+        } else {
+            // A final byte ends the sequence; anything else breaks it off
+            // and is read as input of its own.
+            if (c >= 0x40 && c <= 0x7E)
+                ++pos;
+            noise_ = Noise::NONE;
+        }
+    }
     while (pos < s.size()) {
         size_t used = 0;
         if (parse_one(s.substr(pos), used, out) == Parse::INCOMPLETE)
@@ -197,7 +212,8 @@ void TerminalInput::flush(std::vector<TerminalEvent>& out)
     // What is held back always starts with Esc or with what may start a
     // UTF-8 character. The Esc was a key of its own; a byte that no
     // character followed was Alt with a key from a terminal sending 8-bit
-    // meta. What followed either is parsed afresh.
+    // meta. What followed either is parsed afresh. A pause ends noise too.
+    noise_ = Noise::NONE;
     while (!pending_.empty()) {
         auto first = static_cast<unsigned char>(pending_[0]);
         if (first == ESC)
@@ -300,13 +316,18 @@ TerminalInput::Parse TerminalInput::parse_csi(std::string_view s, size_t start, 
     size_t params_end = i;
     while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F)
         ++i;
-    if (i >= s.size()) {
-        if (i - start > MAX_SEQUENCE) {
-            used = i;
-            return Parse::DONE;
-        }
-        return Parse::INCOMPLETE;
+    if (i - start > MAX_SEQUENCE) {
+        // Noise, however the bytes came in: it goes, up to and including
+        // its final byte, even one that arrives later.
+        used = i;
+        if (i < s.size() && s[i] >= 0x40 && s[i] <= 0x7E)
+            ++used;
+        else if (i >= s.size())
+            noise_ = i > params_end ? Noise::INTERMEDIATES : Noise::PARAMETERS;
+        return Parse::DONE;
     }
+    if (i >= s.size())
+        return Parse::INCOMPLETE;
     char final = s[i];
     used = i + 1;
     if (final < 0x40 || final > 0x7E) {

@@ -68,6 +68,10 @@ public:
 
 private:
     enum class Parse { DONE, INCOMPLETE };
+    // Where the rest of an overlong control sequence, still to come and to
+    // be dropped, has got to: its parameter bytes, then its intermediates,
+    // then its final byte.
+    enum class Noise { NONE, PARAMETERS, INTERMEDIATES };
 
     // Each parses one item at the start of `s`, sets `used` to its length.
     Parse parse_one(std::string_view s, size_t& used, std::vector<TerminalEvent>& out);
@@ -76,6 +80,7 @@ private:
     Parse parse_ss3(std::string_view s, size_t start, uint8_t alt, size_t& used, std::vector<TerminalEvent>& out);
 
     std::string pending_;
+    Noise noise_ = Noise::NONE;
     bool eight_bit_meta_ = true;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "core/heap.h"
 #include "core/history.h"
 #include "dialogs/button.h"
 #include "dialogs/dialog.h"
@@ -153,6 +154,34 @@ TEST_F(ListBoxStreamTest, StoredRangeAndFocusFollowTheStringsLoaded)
     b->list = nullptr;
     loaded->destroy();
     b->destroy();
+}
+
+TEST_F(ListBoxStreamTest, AListReadWithItsListBoxGoesWithItUnlessHandedOut)
+{
+    auto* b = new ListBox(Rect(0, 0, 20, 5), 1, nullptr);
+    b->new_list(strings({"one", "two", "three"}));
+    MemoryStream s;
+    b->store(s);
+    b->list->destroy();
+    b->list = nullptr;
+    b->destroy();
+
+    // Nobody ran a dialog to fetch it, so nothing else could free it.
+    const size_t used = heap_census().used_bytes;
+    s.position = 0;
+    (new ListBox(s))->destroy();
+    EXPECT_EQ(heap_census().used_bytes, used);
+
+    // Handed out by get_data, it is the dialog's owner's to dispose of.
+    s.position = 0;
+    auto* loaded = new ListBox(s);
+    ListBoxRecord record{};
+    loaded->get_data(&record);
+    loaded->destroy();
+    ASSERT_NE(record.list, nullptr);
+    EXPECT_EQ(record.list->count, 3);
+    record.list->destroy();
+    EXPECT_EQ(heap_census().used_bytes, used);
 }
 
 TEST_F(ListBoxStreamTest, StoredListOfAnythingButStringsIsRefused)

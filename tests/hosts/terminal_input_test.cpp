@@ -170,6 +170,37 @@ TEST(TerminalInput, NoiseIsSkippedAndWhatFollowsSurvives)
     EXPECT_EQ(got.back(), (KeyPress{pc::SCAN_J, 0}));
 }
 
+TEST(TerminalInput, AnOverlongSequenceIsDroppedWholeHoweverItsBytesArrive)
+{
+    // Parameters, intermediates and the final byte all go; the key after
+    // it, or the byte that breaks it off, stays. Read whole, or in pieces
+    // as a slow line delivers it, the keys are the same.
+    const std::string params(100, '5');
+    const struct {
+        std::string bytes;
+        std::vector<KeyPress> expected;
+    } cases[] = {
+        {"\x1b[" + params + "~j", {{pc::SCAN_J, 0}}},
+        {"\x1b[=64" + params + "*//xj", {{pc::SCAN_J, 0}}},
+        {"\x1b[" + params + "!!" + "5A", {{static_cast<uint16_t>(pc::SCAN_1 + 4), 0}, {pc::SCAN_A, S}}},
+        {"\x1b[" + params + "\x03", {{pc::SCAN_C, C}}},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece : {c.bytes.size(), size_t{1}, size_t{7}, size_t{64}}) {
+            SCOPED_TRACE(piece);
+            TerminalInput input;
+            std::vector<TerminalEvent> out;
+            for (size_t at = 0; at < c.bytes.size(); at += piece)
+                input.feed(std::string_view(c.bytes).substr(at, piece), out);
+            input.flush(out);
+            std::vector<KeyPress> got;
+            for (const TerminalEvent& e : out)
+                got.push_back(e.key);
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
 TEST(TerminalInput, EightBitMetaIsAltWithTheKeyOfTheLowSevenBits)
 {
     // Alt in xterm's default mode sets the eighth bit: UTF-8 encoded in a

@@ -1,0 +1,183 @@
+#include "fuzz/fuzz_demo.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/app_base.h"
+#include "app/backdrop.h"
+#include "app/desktop.h"
+#include "core/event_manager.h"
+#include "core/heap.h"
+#include "core/runtime.h"
+#include "core/screen.h"
+#include "core/system_handlers.h"
+#include "demo/demo_app.h"
+#include "demo/demo_palettes.h"
+#include "graphics/cograph.h"
+#include "objects/type_registry.h"
+#include "platform/keyboard.h"
+#include "platform/keyboard_scan_codes.h"
+#include "platform/machine.h"
+#include "views/globals.h"
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// No input makes the demo wait this often; more is a program that hangs.
+constexpr int MAX_WAITS_PER_INPUT = 2000;
+
+class FuzzHost : public pc::Host {
+public:
+    void wait_for_input(pc::Machine& machine, int) override
+    {
+        if (++waits > MAX_WAITS_PER_INPUT) {
+            std::fprintf(stderr, "fuzz: the program kept waiting for input\n");
+            std::abort();
+        }
+        uint16_t scan = pc::SCAN_ESC;
+        if (!keys.empty()) {
+            scan = keys.front();
+            keys.pop_front();
+        }
+        press(machine, scan, true);
+        press(machine, scan, false);
+    }
+
+    void power_off(pc::Machine&, int exit_code) override
+    {
+        if (!starting) {
+            std::fprintf(stderr, "fuzz: the program ended with exit code %d\n", exit_code);
+            std::abort();
+        }
+    }
+
+    static void press(pc::Machine& machine, uint16_t scan, bool down)
+    {
+        machine.keyboard().host_key(scan, down);
+        bool enabled = machine.interrupts_enabled();
+        machine.sti();
+        machine.interrupt_point();
+        if (!enabled)
+            machine.cli();
+    }
+
+    std::deque<uint16_t> keys;
+    int waits = 0;
+    bool starting = true;
+};
+
+struct Demo {
+    Demo()
+    {
+        folder = fs::temp_directory_path() / ("corvane-fuzz-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        pc::MachineConfig config;
+        config.clock = pc::ClockKind::VIRTUAL;
+        config.mounts = {pc::Mount{'C', folder.string()}};
+        machine = std::make_unique<pc::Machine>(config, &host);
+        using namespace corvane;
+        reset_runtime();
+        reset_type_registry();
+        reset_event_manager();
+        reset_system_handlers();
+        reset_view_globals();
+        codemo::reset_demo_palettes();
+        codemo::window_counter = 1;
+        init_heap();
+        init_video_module();
+        detect_mouse();
+        init_cograph_module();
+        // The banner waits for a key.
+        host.keys.push_back(pc::SCAN_ENTER);
+        app = new codemo::DemoApp;
+        host.starting = false;
+    }
+
+    ~Demo()
+    {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    FuzzHost host;
+    fs::path folder;
+    std::unique_ptr<pc::Machine> machine;
+    codemo::DemoApp* app = nullptr;
+};
+
+Demo& the_demo()
+{
+    // Never destroyed: the process ends with the fuzzer, and the demo's
+    // globals are gone by then.
+    static Demo* d = [] {
+        auto* made = new Demo;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(demo_folder(), ec);
+        });
+        return made;
+    }();
+    return *d;
+}
+
+} // namespace
+
+codemo::DemoApp& demo()
+{
+    return *the_demo().app;
+}
+
+const fs::path& demo_folder()
+{
+    return the_demo().folder;
+}
+
+void queue_keys(std::initializer_list<uint16_t> scans)
+{
+    the_demo().host.keys.insert(the_demo().host.keys.end(), scans);
+}
+
+void clear_keys()
+{
+    the_demo().host.keys.clear();
+}
+
+void start_input()
+{
+    the_demo().host.waits = 0;
+}
+
+int waits()
+{
+    return the_demo().host.waits;
+}
+
+void write_demo_file(const std::string& name, const uint8_t* data, size_t size)
+{
+    std::ofstream out(demo_folder() / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void close_windows()
+{
+    using namespace corvane;
+    std::vector<View*> windows;
+    desktop->for_each([&windows](View* v) {
+        if (v != desktop->backdrop)
+            windows.push_back(v);
+    });
+    for (View* v : windows)
+        v->destroy();
+    clear_keys();
+}
+
+} // namespace fuzz

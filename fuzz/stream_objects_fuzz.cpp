@@ -1,0 +1,119 @@
+// Every storable class's load constructor, reached through the registry by
+// the type id the input starts with: each object read is stored again and
+// the stored form must read back whole and store to the same bytes; a view
+// is put in a window (a window stands alone) on the desktop, drawn and
+// given keys; a help topic is laid out. Afterwards every byte of the heap
+// is free again.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/app_base.h"
+#include "app/desktop.h"
+#include "core/heap.h"
+#include "core/keys.h"
+#include "demo/demo_app.h"
+#include "fuzz/fuzz_demo.h"
+#include "help/help_topic.h"
+#include "objects/base_object.h"
+#include "tests/support/memory_stream.h"
+#include "views/window.h"
+
+using namespace corvane;
+using corvane::testing::MemoryStream;
+
+namespace {
+
+constexpr int MAX_OBJECTS = 8;
+constexpr uint16_t KEYS[] = {KEY_TAB, KEY_DOWN, KEY_RIGHT, KEY_PAGE_DOWN, KEY_END, KEY_ENTER, KEY_SHIFT_TAB, KEY_HOME};
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz: %s\n", what);
+    std::abort();
+}
+
+std::vector<uint8_t> stored(const BaseObject* object)
+{
+    MemoryStream s;
+    s.put(object);
+    if (s.status != STREAM_OK)
+        fail("a loaded object could not be stored again");
+    return s.bytes;
+}
+
+// What a loaded object stores must load again whole and store the same.
+void check_round_trip(const BaseObject* object)
+{
+    std::vector<uint8_t> first = stored(object);
+    MemoryStream back(first);
+    BaseObject* again = back.get();
+    if (!again || back.status != STREAM_OK || back.position != first.size())
+        fail("the stored form of a loaded object does not read back");
+    if (stored(again) != first)
+        fail("a loaded object stored twice gives different bytes");
+    again->destroy();
+}
+
+void use_view(View* v)
+{
+    Window* w = dynamic_cast<Window*>(v);
+    if (!w) {
+        w = new Window(Rect(2, 2, 60, 18), "Fuzz", 1);
+        w->insert(v);
+    }
+    View* shown = application->valid_view(w);
+    if (!shown)
+        return;
+    desktop->insert(shown);
+    application->redraw();
+    for (uint16_t key : KEYS) {
+        Event e;
+        e.what = EVT_KEY_DOWN;
+        e.key.key_code = key;
+        shown->handle_event(e);
+    }
+    application->redraw();
+    shown->destroy();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::demo();
+    static size_t used_before = heap_census().used_bytes;
+    fuzz::start_input();
+    {
+        MemoryStream s(std::vector<uint8_t>(data, data + size));
+        for (int i = 0; i < MAX_OBJECTS && s.status == STREAM_OK; ++i) {
+            BaseObject* object = s.get();
+            if (!object)
+                break;
+            check_round_trip(object);
+            if (auto* v = dynamic_cast<View*>(object)) {
+                use_view(v);
+                continue;
+            }
+            if (auto* topic = dynamic_cast<HelpTopic*>(object)) {
+                for (int width : {3, 78}) {
+                    topic->set_width(width);
+                    int lines = topic->num_lines();
+                    for (int n = 1; n <= lines && n <= 2000; ++n)
+                        topic->get_line(n);
+                    for (int r = 1; r <= topic->get_num_cross_refs() && r <= 256; ++r)
+                        topic->get_cross_ref(r);
+                }
+            }
+            object->destroy();
+        }
+    }
+    fuzz::close_windows();
+    HeapCensus census = heap_census();
+    if (!census.fault.empty() || census.used_bytes != used_before) {
+        std::fprintf(stderr, "fuzz: the heap does not balance after the objects (%zu bytes in use, %zu before): %s\n",
+                     census.used_bytes, used_before, census.fault.c_str());
+        std::abort();
+    }
+    return 0;
+}
