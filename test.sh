@@ -9,3 +9,6 @@ run_tests "$ROOT/build/release"
 
 configure_and_build "$ROOT/build/sanitize" -DCORVANE_TESTS=ON -DCORVANE_BENCH=OFF -DCORVANE_WERROR=ON -DCORVANE_SANITIZE=ON
 run_tests "$ROOT/build/sanitize" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+
+# The fuzz targets, built with clang, each run briefly from its seeds.
+"$ROOT/scripts/fuzz.sh" 10

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build/fuzz and runs each of them:
+#     scripts/fuzz.sh [SECONDS] [TARGET...]
+# SECONDS per target (default 10, the smoke run of test.sh); every target
+# when none is named. Runs of a minute or more keep what they find
+# interesting in build/fuzz/corpus/TARGET for the next run; shorter ones
+# start from the seeds alone. A finding stops with its input saved in
+# build/fuzz/findings and this script fails.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+seconds="${1:-10}"
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(script_parser terminal_input dos_names dos_paths desktop_file help_file stream_objects)
+
+ensure_packages
+build="$ROOT/build/fuzz"
+configure_and_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF \
+    -DCORVANE_BENCH=OFF -DCORVANE_WERROR=ON -- fuzz_all >"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+
+findings="$build/findings"
+mkdir -p "$findings"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+for target in "${targets[@]}"; do
+    program="$build/fuzz/fuzz_$target"
+    if [ ! -x "$program" ]; then
+        echo "fuzz: no target $target" >&2
+        failed=1
+        continue
+    fi
+    if [ "$seconds" -ge 60 ]; then
+        corpus="$build/corpus/$target"
+    else
+        corpus="$scratch/$target"
+    fi
+    mkdir -p "$corpus"
+    inputs=("$corpus")
+    for dir in "$ROOT/fuzz/corpus/$target" "$build/fuzz/seeds/$target" "$ROOT/tests/fuzz/$target"; do
+        [ -d "$dir" ] && inputs+=("$dir")
+    done
+    log="$build/$target.log"
+    if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$findings/$target-" "${inputs[@]}" >"$log" 2>&1; then
+        runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+        rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")"
+        echo "fuzz $target: ${runs:-0} runs in ${seconds} s (${rate:-0} a second), nothing found"
+    else
+        failed=1
+        grep -E '^(fuzz:|==[0-9]+==ERROR|SUMMARY|    #[0-9]+ )' "$log" | head -30 >&2
+        echo "fuzz $target: FOUND A FAULT; its input is $(sed -n 's/.*Test unit written to \(.*\)/\1/p' "$log" | head -1)" >&2
+        echo "  (the whole log is $log; once mended, keep the input in tests/fuzz/$target/)" >&2
+    fi
+done
+exit "$failed"
