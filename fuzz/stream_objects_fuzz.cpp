@@ -17,6 +17,7 @@
 #include "help/help_topic.h"
 #include "objects/base_object.h"
 #include "tests/support/memory_stream.h"
+#include "views/globals.h"
 #include "views/window.h"
 
 using namespace corvane;
@@ -55,11 +56,16 @@ BaseObject* read_back(const std::vector<uint8_t>& bytes)
     return again;
 }
 
-void check_round_trip(const BaseObject* object)
+// Loads read the commands enabled at the time (a button of a disabled
+// command comes back disabled), and views that take the focus or give it
+// up change them: each load sees the commands the input started with.
+void check_round_trip(const BaseObject* object, const CommandSet& commands)
 {
+    current_commands = commands;
     BaseObject* again = read_back(stored(object));
     std::vector<uint8_t> second = stored(again);
     again->destroy();
+    current_commands = commands;
     BaseObject* third = read_back(second);
     if (stored(third) != second)
         fail("a loaded object stored and loaded again keeps changing");
@@ -95,13 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::demo();
     static size_t used_before = heap_census().used_bytes;
     fuzz::start_input();
+    const CommandSet commands = current_commands;
     {
         MemoryStream s(std::vector<uint8_t>(data, data + size));
         for (int i = 0; i < MAX_OBJECTS && s.status == STREAM_OK; ++i) {
             BaseObject* object = s.get();
             if (!object)
                 break;
-            check_round_trip(object);
+            check_round_trip(object, commands);
+            current_commands = commands;
             if (auto* v = dynamic_cast<View*>(object)) {
                 use_view(v);
                 continue;
@@ -120,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     fuzz::close_windows();
+    current_commands = commands;
     HeapCensus census = heap_census();
     if (!census.fault.empty() || census.used_bytes != used_before) {
         std::fprintf(stderr, "fuzz: the heap does not balance after the objects (%zu bytes in use, %zu before): %s\n",
