@@ -73,8 +73,9 @@ public:
             const uint16_t* src = source + (at.begin - y) * stride + at.source_column;
             int image_row = at.begin + at.dy;
             int cell = image_row * at.width + at.column;
+            uint16_t* screen = screen_;
             for (int r = at.begin; r < at.end; ++r, src += stride, ++image_row, cell += at.width)
-                store_screen(src, at.count, cell, image_row, at.column, false);
+                store_screen(screen, src, at.count, cell, image_row, at.column, false);
             return;
         }
         // Row by row, image by image up the path: the order in which the
@@ -93,7 +94,7 @@ public:
                     continue;
                 int cell = (r + at.dy) * at.width + at.column;
                 if (at.screen)
-                    store_screen(row + at.source_column, at.count, cell, r + at.dy, at.column, false);
+                    store_screen(screen_, row + at.source_column, at.count, cell, r + at.dy, at.column, false);
                 else
                     std::memcpy(at.image + cell, row + at.source_column, static_cast<size_t>(at.count) * sizeof(uint16_t));
             }
@@ -302,37 +303,49 @@ private:
         int count = x2 - x1;
         int cell = y * width + x1;
         if (screen)
-            store_screen(src, count, cell, y, x1, dark > 0);
+            store_screen(screen_, src, count, cell, y, x1, dark > 0);
         else
             copy_cells(cache + cell, src, count, dark > 0);
     }
 
     // The mouse pointer is hidden only when the piece runs under it, or when
     // the mouse reported during the store and may have drawn over it.
-    [[gnu::always_inline]] void store_screen(const uint16_t* src, int count, int cell, int y, int x1, bool dark)
+    [[gnu::always_inline]] static void store_screen(uint16_t* screen, const uint16_t* src, int count, int cell, int y,
+                                                    int x1, bool dark)
     {
+        bool under = mouse_where.y == y && x1 <= mouse_where.x && mouse_where.x < x1 + count;
+        if (!under && !retrace_sync) {
+            // A direct store holds no interrupt point, so the mouse cannot
+            // report between clearing the flag and the end of the store:
+            // turning interrupts off and on around the clearing would change
+            // nothing anyone can see, and the flag stays clear.
+            mouse_report_flag = 0;
+            copy_cells(screen + cell, src, count, dark);
+            return;
+        }
         bool enabled = pc::interrupts_enabled();
         pc::cli();
-        bool under = mouse_where.y == y && x1 <= mouse_where.x && mouse_where.x < x1 + count;
+        under = mouse_where.y == y && x1 <= mouse_where.x && mouse_where.x < x1 + count;
         if (!under)
             mouse_report_flag = 0;
         if (enabled)
             pc::sti();
         if (under) {
             hide_mouse_pointer();
-            put_screen(src, count, cell, dark);
+            put_screen(screen, src, count, cell, dark);
             show_mouse_pointer();
             return;
         }
-        put_screen(src, count, cell, dark);
+        put_screen(screen, src, count, cell, dark);
         if (mouse_report_flag) {
             hide_mouse_pointer();
-            put_screen(src, count, cell, dark);
+            put_screen(screen, src, count, cell, dark);
             show_mouse_pointer();
         }
     }
 
-    [[gnu::always_inline]] void put_screen(const uint16_t* src, int count, int cell, bool dark)
+    [[gnu::always_inline]] static void put_screen(uint16_t* screen, const uint16_t* src, int count, int cell,
+                                                  bool dark)
     {
         if (retrace_sync) {
             pc::FarPtr dest = screen_buffer;
@@ -341,7 +354,7 @@ private:
             hook(dest, src, static_cast<uint16_t>(count), dark, shadow_attr);
             return;
         }
-        copy_cells(screen_ + cell, src, count, dark);
+        copy_cells(screen + cell, src, count, dark);
     }
 
     uint16_t* screen_ = nullptr;

@@ -12,6 +12,7 @@
 #include "core/event_manager.h"
 #include "core/screen.h"
 #include "platform/mouse_driver.h"
+#include "platform/pc.h"
 #include "tests/views/views_fixture.h"
 
 namespace corvane::testing {
@@ -176,6 +177,36 @@ TEST_F(WriteRows, PointerIsHiddenOnlyAroundTheRowItIsOnOrWhenItMovedDuringAStore
                                       {0, 3, 10, false, 0}}));
     EXPECT_EQ(machine().mouse().show_count(), 0);
     EXPECT_EQ(cell(9, 2), make_cell('B', 0x19));
+}
+
+TEST_F(WriteRows, DirectStoresHideThePointerOnItsRowAndLeaveTheInterruptFlagAsTheyFoundIt)
+{
+    retrace_sync = false;
+    View* v = new Fill(Rect(0, 0, 30, 10), '.', 0x07);
+    app->insert(v);
+    mouse_to_cell(5, 3);
+    std::vector<uint16_t> calls;
+    pc::FarPtr driver = pc::get_vector(0x33);
+    pc::set_vector(0x33, pc::register_handler("test.int33_watch", [&calls, driver](pc::Regs& r) {
+        calls.push_back(r.ax);
+        pc::call_far(driver, r);
+    }));
+    std::vector<uint16_t> cells = block(10, 4);
+    for (bool enabled : {true, false}) {
+        calls.clear();
+        mouse_report_flag = 1;
+        if (enabled)
+            pc::sti();
+        else
+            pc::cli();
+        v->write_cells(0, 1, 10, 4, cells.data());
+        EXPECT_EQ(pc::interrupts_enabled(), enabled);
+        EXPECT_EQ(calls, (std::vector<uint16_t>{0x0002, 0x0001})) << "hidden and shown once, around row 3";
+        EXPECT_EQ(mouse_report_flag, 0);
+        EXPECT_EQ(cell(9, 4), make_cell('D', 0x19));
+    }
+    pc::sti();
+    pc::set_vector(0x33, driver);
 }
 
 // Random scenes, each written twice from the same start: once as one write
