@@ -49,8 +49,21 @@ public:
             return;
         source_ = source;
         const ViewGroup* g = nullptr;
-        if (climb(v, g, y, s, x1, x2))
-            pass(g, v, g->first(), y, s, x1, x2, 0);
+        const View* t = v;
+        // Levels where nothing lies in front of the piece are gone through
+        // here; the first sibling in front hands it to the full walk.
+        while (climb(t, g, y, s, x1, x2)) {
+            const View* w = g->first();
+            if (w != t) {
+                pass(g, t, w, y, s, x1, x2, 0);
+                return;
+            }
+            if (g->cache)
+                store(g, y, s, x1, x2, 0);
+            if (g->lock_count != 0)
+                return;
+            t = g;
+        }
     }
 
     // Rows y .. y + h - 1 of view V, columns [x, x + w); row r's source
