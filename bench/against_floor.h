@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 
 namespace bench {
 
@@ -28,23 +29,31 @@ double timed(Work& work, int repeat)
 }
 
 // Each iteration times `repeat` runs of the measured work and as many of
-// the floor. Counters: `ns` and `floor_ns` per run, `x_floor` = ns / floor_ns.
-// Register with UseManualTime(): the reported time is the measured work's.
-template <class Measured, class Floor>
-void run_against_floor(benchmark::State& state, Measured measured, Floor floor, int repeat = 1)
+// the other (`name`: the floor, or a peer doing the same job). Counters:
+// `ns` and `<name>_ns` per run, `x_<name>` = ns / <name>_ns. Register with
+// UseManualTime(): the reported time is the measured work's.
+template <class Measured, class Other>
+void run_against(benchmark::State& state, const char* name, Measured measured, Other other, int repeat = 1)
 {
-    double measured_total = 0, floor_total = 0;
+    double measured_total = 0, other_total = 0;
     for (auto _ : state) {
         double m = timed(measured, repeat);
-        double f = timed(floor, repeat);
+        double f = timed(other, repeat);
         measured_total += m;
-        floor_total += f;
+        other_total += f;
         state.SetIterationTime(m);
     }
     auto runs = double(state.iterations());
+    std::string other_name(name);
     state.counters["ns"] = measured_total / runs * 1e9;
-    state.counters["floor_ns"] = floor_total / runs * 1e9;
-    state.counters["x_floor"] = floor_total > 0 ? measured_total / floor_total : 0;
+    state.counters[other_name + "_ns"] = other_total / runs * 1e9;
+    state.counters["x_" + other_name] = other_total > 0 ? measured_total / other_total : 0;
+}
+
+template <class Measured, class Floor>
+void run_against_floor(benchmark::State& state, Measured measured, Floor floor, int repeat = 1)
+{
+    run_against(state, "floor", measured, floor, repeat);
 }
 
 } // namespace bench

@@ -142,20 +142,8 @@ void BM_MoveFrontWindow(benchmark::State& state)
         return;
     }
     constexpr int MOVES_PER_TIMING = 100;
-    auto ours = [&] { desk.move(); };
-    auto theirs = [&] { peer.move(); };
-    double ours_total = 0, peer_total = 0;
-    for (auto _ : state) {
-        double m = bench::timed(ours, MOVES_PER_TIMING);
-        double p = bench::timed(theirs, MOVES_PER_TIMING);
-        ours_total += m;
-        peer_total += p;
-        state.SetIterationTime(m);
-    }
-    auto runs = double(state.iterations());
-    state.counters["ns"] = ours_total / runs * 1e9;
-    state.counters["peer_ns"] = peer_total / runs * 1e9;
-    state.counters["x_peer"] = peer_total > 0 ? ours_total / peer_total : 0;
+    bench::run_against(
+        state, "peer", [&] { desk.move(); }, [&] { peer.move(); }, MOVES_PER_TIMING);
 }
 BENCHMARK(BM_MoveFrontWindow)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40);
 

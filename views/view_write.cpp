@@ -17,6 +17,22 @@ namespace corvane {
 
 namespace {
 
+// Moves a piece of row y, columns [x1, x2), from T's coordinates into its
+// owner's and clips it by the owner's clip rectangle; false when nothing of
+// it is left. T has an owner.
+bool into_owner(const View* t, int& y, int& x1, int& x2)
+{
+    const ViewGroup* g = t->owner;
+    y += t->origin.y;
+    x1 += t->origin.x;
+    x2 += t->origin.x;
+    if (y < g->clip.a.y || y >= g->clip.b.y)
+        return false;
+    x1 = std::max<int>(x1, g->clip.a.x);
+    x2 = std::min<int>(x2, g->clip.b.x);
+    return x1 < x2;
+}
+
 void copy_cells(uint16_t* dest, const uint16_t* src, int count, bool dark)
 {
     if (!dark) {
@@ -217,15 +233,8 @@ private:
         if (!(t->state & STATE_VISIBLE) || !t->owner)
             return false;
         g = t->owner;
-        y += t->origin.y;
         s += t->origin.x;
-        x1 += t->origin.x;
-        x2 += t->origin.x;
-        if (y < g->clip.a.y || y >= g->clip.b.y)
-            return false;
-        x1 = std::max<int>(x1, g->clip.a.x);
-        x2 = std::min<int>(x2, g->clip.b.x);
-        return x1 < x2;
+        return into_owner(t, y, x1, x2);
     }
 
     // Runs the piece past the visible siblings of T from W on, stores what
@@ -383,14 +392,7 @@ bool exposed_climb(const View* t, int y, int x1, int x2)
     const ViewGroup* g = t->owner;
     if (!g)
         return true;
-    y += t->origin.y;
-    x1 += t->origin.x;
-    x2 += t->origin.x;
-    if (y < g->clip.a.y || y >= g->clip.b.y)
-        return false;
-    x1 = std::max<int>(x1, g->clip.a.x);
-    x2 = std::min<int>(x2, g->clip.b.x);
-    if (x1 >= x2)
+    if (!into_owner(t, y, x1, x2))
         return false;
     return exposed_through(g, t, g->first(), y, x1, x2);
 }

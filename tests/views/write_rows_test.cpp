@@ -5,44 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
-#include "core/event_manager.h"
-#include "core/screen.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc.h"
-#include "tests/views/views_fixture.h"
+#include "tests/views/write_engine_fixture.h"
 
 namespace corvane::testing {
 namespace {
-
-// What the screen hook was handed, in order, and whether the pointer was
-// hidden then (a show count of -1).
-struct HookRun {
-    int column;
-    int row;
-    int count;
-    bool shadow;
-    int pointer_show_count = 0;
-    bool operator==(const HookRun&) const = default;
-};
-std::vector<HookRun> runs;
-std::function<void()> during_store;
-
-void recording_hook(pc::FarPtr dest, const uint16_t* source, uint16_t count, bool shadow, uint8_t attr)
-{
-    int cell_index = (dest.off - screen_buffer.off) / 2;
-    runs.push_back({cell_index % screen_width, cell_index / screen_width, count, shadow,
-                    pc::Machine::current().mouse().show_count()});
-    default_screen_run_hook(dest, source, count, shadow, attr);
-    if (during_store) {
-        auto once = std::move(during_store);
-        during_store = nullptr;
-        once();
-    }
-}
 
 // Source cells whose every row and column differs: row r, column c holds
 // 'A' + r, attribute 0x10 + c.
@@ -56,19 +25,13 @@ std::vector<uint16_t> block(int w, int h)
     return cells;
 }
 
-class WriteRows : public ViewsTest {
+// The pointer starts out of the way, and runs are recorded.
+class WriteRows : public WriteEngine {
 protected:
     WriteRows()
     {
         mouse_to_cell(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
-        runs.clear();
-        retrace_sync = true;
-        screen_run_hook = recording_hook;
-    }
-    ~WriteRows() override
-    {
-        during_store = nullptr;
-        screen_run_hook = default_screen_run_hook;
+        record_runs();
     }
 };
 
@@ -86,7 +49,7 @@ TEST_F(WriteRows, RowsClippedByAnOwnersClipRectangleTakeTheirOwnSourceRows)
     v->write_cells(-1, -1, 6, 8, cells.data());
     g->clip = g->extent();
     // v's row y takes source row y + 1 and loses its first column.
-    EXPECT_EQ(runs, (std::vector<HookRun>{{12, 5, 5, false}, {12, 6, 5, false}, {12, 7, 5, false}}));
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{12, 5, 5, false}, {12, 6, 5, false}, {12, 7, 5, false}}));
     EXPECT_EQ(cell(12, 5), make_cell('D', 0x11));
     EXPECT_EQ(cell(16, 7), make_cell('F', 0x15));
     EXPECT_EQ(cell(12, 4), 0x0720);
@@ -105,7 +68,7 @@ TEST_F(WriteRows, ShadowBandsOfSiblingsBesideTheRowsDarkenOnlyWhereTheyReach)
     std::vector<uint16_t> cells = block(20, 3);
     // Rows 5-7: only row 5 lies in the band under `front` (columns 6-11).
     back->write_cells(0, 5, 20, 3, cells.data());
-    EXPECT_EQ(runs, (std::vector<HookRun>{{0, 5, 6, false}, {6, 5, 6, true}, {12, 5, 8, false},
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{0, 5, 6, false}, {6, 5, 6, true}, {12, 5, 8, false},
                                       {0, 6, 20, false}, {0, 7, 20, false}}));
     EXPECT_EQ(cell(5, 5), make_cell('A', 0x15));
     EXPECT_EQ(cell(6, 5), make_cell('A', 0x08));
@@ -120,7 +83,7 @@ TEST_F(WriteRows, ShadowBandsOfSiblingsBesideTheRowsDarkenOnlyWhereTheyReach)
     app->insert(side);
     runs.clear();
     back->write_cells(4, 8, 20, 3, cells.data());
-    EXPECT_EQ(runs, (std::vector<HookRun>{{4, 8, 20, false}, {4, 9, 2, true}, {6, 9, 18, false},
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{4, 8, 20, false}, {4, 9, 2, true}, {6, 9, 18, false},
                                           {4, 10, 2, true}, {6, 10, 18, false}}));
     EXPECT_EQ(cell(4, 8), make_cell('A', 0x10));
     EXPECT_EQ(cell(5, 9), make_cell('B', 0x08));
@@ -148,7 +111,7 @@ TEST_F(WriteRows, CachedGroupTakesTheRowsFirstAndHoldsThemWhileLocked)
 
     runs.clear();
     v->write_cells(2, 1, 3, 2, cells.data());
-    EXPECT_EQ(runs, (std::vector<HookRun>{{23, 6, 3, false}, {23, 7, 3, false}}));
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{23, 6, 3, false}, {23, 7, 3, false}}));
     EXPECT_EQ(g->cache_cells()[3 * 10 + 4], make_cell('B', 0x11));
     EXPECT_EQ(cell(24, 7), make_cell('B', 0x11));
 }
@@ -161,7 +124,7 @@ TEST_F(WriteRows, PointerIsHiddenOnlyAroundTheRowItIsOnOrWhenItMovedDuringAStore
     std::vector<uint16_t> cells = block(10, 4);
     runs.clear();
     v->write_cells(0, 1, 10, 4, cells.data());
-    EXPECT_EQ(runs, (std::vector<HookRun>{{0, 1, 10, false, 0}, {0, 2, 10, false, 0}, {0, 3, 10, false, -1},
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{0, 1, 10, false, 0}, {0, 2, 10, false, 0}, {0, 3, 10, false, -1},
                                       {0, 4, 10, false, 0}}));
     EXPECT_EQ(machine().mouse().show_count(), 0);
 
@@ -173,7 +136,7 @@ TEST_F(WriteRows, PointerIsHiddenOnlyAroundTheRowItIsOnOrWhenItMovedDuringAStore
         during_store = [this] { mouse_to_cell(28, 9); };
     };
     v->write_cells(0, 1, 10, 3, cells.data());
-    EXPECT_EQ(runs, (std::vector<HookRun>{{0, 1, 10, false, 0}, {0, 2, 10, false, 0}, {0, 2, 10, false, -1},
+    EXPECT_EQ(runs, (std::vector<StoredRun>{{0, 1, 10, false, 0}, {0, 2, 10, false, 0}, {0, 2, 10, false, -1},
                                       {0, 3, 10, false, 0}}));
     EXPECT_EQ(machine().mouse().show_count(), 0);
     EXPECT_EQ(cell(9, 2), make_cell('B', 0x19));
@@ -253,7 +216,7 @@ void clear_screen_and_margins()
 
 struct Outcome {
     std::vector<uint16_t> screen;
-    std::vector<HookRun> hook_runs;
+    std::vector<StoredRun> hook_runs;
     std::vector<uint16_t> image;
 };
 
