@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo/command_line.h"
+#include "fuzz/fuzz_input.h"
 #include "hosts/common/launcher.h"
 
 namespace {
@@ -25,18 +26,8 @@ std::string expand(std::string_view path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> words{"codemo"};
-    std::string current;
-    for (size_t i = 0; i < size && words.size() < MAX_ARGUMENTS; ++i) {
-        if (data[i] == 0) {
-            words.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (words.size() < MAX_ARGUMENTS)
-        words.push_back(current);
+    std::vector<std::string> words = fuzz::split_at_zeros(data, size, MAX_ARGUMENTS);
+    words.insert(words.begin(), "codemo");
     std::vector<const char*> argv;
     for (const std::string& w : words)
         argv.push_back(w.c_str());

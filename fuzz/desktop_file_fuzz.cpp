@@ -1,14 +1,11 @@
 // The desktop file as Options › Retrieve desktop reads it: the input is
 // "CODEMO.DSK" in the demo's folder. Whatever it holds, the windows it
-// yields are fitted, drawn, tiled and cascaded, saved again and closed, and
-// then every byte of the heap they took is free once more.
-#include <cstdio>
-#include <cstdlib>
-
+// yields are fitted, drawn, tiled and cascaded, given keys, saved again and
+// closed, and then every byte of the heap they took is free once more.
 #include "app/app_base.h"
 #include "app/backdrop.h"
 #include "app/desktop.h"
-#include "core/heap.h"
+#include "core/keys.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/desktop_file.h"
@@ -19,34 +16,35 @@ using namespace corvane;
 
 namespace {
 
-void command(uint16_t cmd)
+// Keys the accessories and the viewer answer to, then the next window.
+constexpr uint16_t KEYS[] = {KEY_TAB, KEY_DOWN, KEY_RIGHT, KEY_PAGE_DOWN, KEY_END, KEY_ENTER, '5', '*', '='};
+constexpr int WINDOWS_TRIED = 3;
+
+void press_keys()
 {
-    Event e;
-    e.what = EVT_COMMAND;
-    e.message.command = cmd;
-    e.message.info = nullptr;
-    fuzz::demo().handle_event(e);
+    for (int w = 0; w < WINDOWS_TRIED; ++w) {
+        for (uint16_t key : KEYS) {
+            Event e;
+            e.what = EVT_KEY_DOWN;
+            e.key.key_code = key;
+            fuzz::demo().handle_event(e);
+        }
+        fuzz::command(CMD_NEXT);
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::demo();
-    static size_t used_before = heap_census().used_bytes;
     fuzz::start_input();
     fuzz::write_demo_file(std::string(codemo::DESKTOP_FILE_NAME), data, size);
-    command(codemo::CMD_RETRIEVE_DESKTOP);
-    command(codemo::CMD_TILE);
-    command(codemo::CMD_CASCADE);
+    fuzz::command(codemo::CMD_RETRIEVE_DESKTOP);
+    fuzz::command(codemo::CMD_TILE);
+    fuzz::command(codemo::CMD_CASCADE);
+    press_keys();
     application->redraw();
-    command(codemo::CMD_SAVE_DESKTOP);
-    fuzz::close_windows();
-    HeapCensus census = heap_census();
-    if (!census.fault.empty() || census.used_bytes != used_before) {
-        std::fprintf(stderr, "fuzz: the heap does not balance after the desktop file (%zu bytes in use, %zu before): %s\n",
-                     census.used_bytes, used_before, census.fault.c_str());
-        std::abort();
-    }
+    fuzz::command(codemo::CMD_SAVE_DESKTOP);
+    fuzz::finish_input("desktop file");
     return 0;
 }

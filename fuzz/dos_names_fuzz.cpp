@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -39,18 +40,7 @@ bool is_dos_form(const std::string& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> names;
-    std::string current;
-    for (size_t i = 0; i < size && names.size() < MAX_NAMES; ++i) {
-        if (data[i] == 0) {
-            names.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (names.size() < MAX_NAMES)
-        names.push_back(current);
+    std::vector<std::string> names = fuzz::split_at_zeros(data, size, MAX_NAMES);
 
     for (const std::string& name : names) {
         std::string fitting = pc::fitting_short_name(name);

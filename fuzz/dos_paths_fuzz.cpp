@@ -88,31 +88,9 @@ Drive& drive()
     return *d;
 }
 
-pc::Regs dos(uint16_t ax, std::string& text, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
-{
-    pc::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    r.host_buffer = text.data();
-    r.host_buffer_size = text.size() + 1;
-    pc::int86(0x21, r);
-    return r;
-}
-
-pc::Regs dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
-{
-    pc::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc::int86(0x21, r);
-    return r;
-}
-
-pc::Regs with_buffer(uint16_t ax, void* buffer, size_t size, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
+// INT 21h with AX, BX, CX, DX and, when given, a host buffer in place of
+// the caller's memory.
+pc::Regs dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, void* buffer = nullptr, size_t size = 0)
 {
     pc::Regs r;
     r.ax = ax;
@@ -125,13 +103,19 @@ pc::Regs with_buffer(uint16_t ax, void* buffer, size_t size, uint16_t bx = 0, ui
     return r;
 }
 
+// The same with a path, zero-terminated.
+pc::Regs dos(uint16_t ax, std::string& text, uint16_t bx = 0, uint16_t cx = 0)
+{
+    return dos(ax, bx, cx, 0, text.data(), text.size() + 1);
+}
+
 // Reads a little and writes a little through a handle, then closes it.
 void use_handle(uint16_t handle, bool write)
 {
     char buffer[64];
-    with_buffer(0x3F00, buffer, sizeof buffer, handle, sizeof buffer);
+    dos(0x3F00, handle, sizeof buffer, 0, buffer, sizeof buffer);
     if (write) {
-        with_buffer(0x4000, buffer, 4, handle, 4);
+        dos(0x4000, handle, 4, 0, buffer, 4);
         drive().changed = true;
     }
     dos(0x3E00, handle);
@@ -161,7 +145,7 @@ void call(uint8_t op, std::string& path, std::string& second)
     }
     case 3: { // find first and next, directories too
         uint8_t dta[pc::DTA_RECORD_SIZE] = {};
-        with_buffer(0x1A00, dta, sizeof dta);
+        dos(0x1A00, 0, 0, 0, dta, sizeof dta);
         int found = 0;
         for (pc::Regs r = dos(0x4E00, path, 0, 0x16); !r.carry() && found < MAX_FOUND; r = dos(0x4F00))
             ++found;
@@ -170,7 +154,7 @@ void call(uint8_t op, std::string& path, std::string& second)
     case 4: { // change directory, then where it is
         dos(0x3B00, path);
         char cwd[64] = {};
-        with_buffer(0x4700, cwd, sizeof cwd, 0, 0, 0);
+        dos(0x4700, 0, 0, 0, cwd, sizeof cwd);
         break;
     }
     case 5: // attributes

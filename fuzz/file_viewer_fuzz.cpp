@@ -2,12 +2,8 @@
 // demo's folder, opened in a viewer window as File › Open would, scrolled
 // to its ends and across, zoomed, drawn and closed. Afterwards every byte
 // of the heap is free again.
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/app_base.h"
 #include "app/desktop.h"
-#include "core/heap.h"
 #include "core/keys.h"
 #include "demo/file_window.h"
 #include "fuzz/fuzz_demo.h"
@@ -24,8 +20,6 @@ constexpr uint16_t KEYS[] = {KEY_END, KEY_PAGE_DOWN, KEY_DOWN, KEY_CTRL_PAGE_DOW
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::demo();
-    static size_t used_before = heap_census().used_bytes;
     fuzz::start_input();
     fuzz::write_demo_file("VIEWED.TXT", data, size);
     if (View* w = application->valid_view(new codemo::FileWindow("C:\\VIEWED.TXT"))) {
@@ -43,12 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         w->handle_event(zoom);
         application->redraw();
     }
-    fuzz::close_windows();
-    HeapCensus census = heap_census();
-    if (!census.fault.empty() || census.used_bytes != used_before) {
-        std::fprintf(stderr, "fuzz: the heap does not balance after the viewer (%zu bytes in use, %zu before): %s\n",
-                     census.used_bytes, used_before, census.fault.c_str());
-        std::abort();
-    }
+    fuzz::finish_input("viewer");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "demo/demo_app.h"
 #include "demo/demo_palettes.h"
 #include "graphics/cograph.h"
+#include "help/help_topic.h"
 #include "objects/type_registry.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_scan_codes.h"
@@ -110,6 +112,8 @@ struct Demo {
 
     FuzzHost host;
     fs::path folder;
+    size_t heap_used = 0;
+    bool heap_recorded = false;
     std::unique_ptr<pc::Machine> machine;
     codemo::DemoApp* app = nullptr;
 };
@@ -153,12 +157,24 @@ void clear_keys()
 
 void start_input()
 {
-    the_demo().host.waits = 0;
+    Demo& d = the_demo();
+    d.host.waits = 0;
+    if (!d.heap_recorded) {
+        d.heap_used = corvane::heap_census().used_bytes;
+        d.heap_recorded = true;
+    }
 }
 
-int waits()
+void finish_input(const char* what)
 {
-    return the_demo().host.waits;
+    close_windows();
+    const Demo& d = the_demo();
+    corvane::HeapCensus census = corvane::heap_census();
+    if (!census.fault.empty() || census.used_bytes != d.heap_used) {
+        std::fprintf(stderr, "fuzz: the heap does not balance after the %s (%zu bytes in use, %zu before): %s\n", what,
+                     census.used_bytes, d.heap_used, census.fault.c_str());
+        std::abort();
+    }
 }
 
 void write_demo_file(const std::string& name, const uint8_t* data, size_t size)
@@ -178,6 +194,29 @@ void close_windows()
     for (View* v : windows)
         v->destroy();
     clear_keys();
+}
+
+void command(uint16_t cmd)
+{
+    corvane::Event e;
+    e.what = corvane::EVT_COMMAND;
+    e.message.command = cmd;
+    e.message.info = nullptr;
+    demo().handle_event(e);
+}
+
+void lay_out(corvane::HelpTopic& topic, int max_lines)
+{
+    constexpr int MAX_CROSS_REFS = 256;
+    for (int width : {1, 5, 40, 78, 300}) {
+        topic.set_width(width);
+        int lines = std::min(topic.num_lines(), max_lines);
+        for (int n = 1; n <= lines + 1; ++n)
+            topic.get_line(n);
+        topic.get_line(1);
+        for (int i = 1; i <= topic.get_num_cross_refs() && i <= MAX_CROSS_REFS; ++i)
+            topic.get_cross_ref(i);
+    }
 }
 
 } // namespace fuzz

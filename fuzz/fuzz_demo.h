@@ -15,6 +15,9 @@
 namespace codemo {
 class DemoApp;
 }
+namespace corvane {
+class HelpTopic;
+}
 
 namespace fuzz {
 
@@ -26,15 +29,26 @@ const std::filesystem::path& demo_folder();
 // Keys (scan codes) pressed one at a time as the program waits for input.
 void queue_keys(std::initializer_list<uint16_t> scans);
 void clear_keys();
-// How many times the program waited during the last input; the waits are
-// counted from `start_input`.
+
+// Each input starts here; the heap's use at the first start is what every
+// later input must leave behind.
 void start_input();
-int waits();
+// Every window of the desktop closed and destroyed, the key queue emptied;
+// then the heap must hold exactly what it held before the first input, or
+// the process stops naming `what` was read.
+void finish_input(const char* what);
+
+// Every window of the desktop closed and destroyed, the key queue emptied.
+void close_windows();
 
 // The input as a file of the demo's folder.
 void write_demo_file(const std::string& name, const uint8_t* data, size_t size);
 
-// Every window of the desktop closed and destroyed, the key queue emptied.
-void close_windows();
+// The command given to the demo as a menu would give it.
+void command(uint16_t cmd);
+
+// Every line and keyword of a topic laid out at a narrow and a wide width
+// and at widths beyond the screen, at most `max_lines` lines each.
+void lay_out(corvane::HelpTopic& topic, int max_lines = 2000);
 
 } // namespace fuzz

@@ -4,11 +4,8 @@
 // laid out at several widths, lines and keywords alike. Afterwards every
 // byte of the heap is free again.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/app_base.h"
-#include "core/heap.h"
 #include "demo/demo_app.h"
 #include "demo/help_file_name.h"
 #include "fuzz/fuzz_demo.h"
@@ -27,7 +24,6 @@ namespace {
 // Topics read straight from the index, at most; enough to reach any kind
 // of damage, few enough to keep a run quick.
 constexpr int MAX_TOPICS = 64;
-constexpr int WIDTHS[] = {1, 5, 40, 78, 300};
 
 void show_help_window()
 {
@@ -40,20 +36,6 @@ void show_help_window()
     application->put_event(e);
     Event got;
     fuzz::demo().get_event(got);
-    fuzz::clear_keys();
-}
-
-void lay_out(HelpTopic& topic)
-{
-    for (int width : WIDTHS) {
-        topic.set_width(width);
-        int lines = std::min(topic.num_lines(), 2000);
-        for (int n = 1; n <= lines + 1; ++n)
-            topic.get_line(n);
-        topic.get_line(1);
-        for (int i = 1; i <= topic.get_num_cross_refs() && i <= 256; ++i)
-            topic.get_cross_ref(i);
-    }
 }
 
 void read_every_topic()
@@ -64,7 +46,7 @@ void read_every_topic()
         int count = std::min<int>(file->index->index_size, MAX_TOPICS);
         for (int number = -1; number <= count; ++number) {
             if (HelpTopic* topic = file->get_topic(number)) {
-                lay_out(*topic);
+                fuzz::lay_out(*topic);
                 topic->destroy();
             }
         }
@@ -76,18 +58,10 @@ void read_every_topic()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::demo();
-    static size_t used_before = heap_census().used_bytes;
     fuzz::start_input();
     fuzz::write_demo_file(std::string(codemo::HELP_FILE_NAME), data, size);
     show_help_window();
     read_every_topic();
-    fuzz::close_windows();
-    HeapCensus census = heap_census();
-    if (!census.fault.empty() || census.used_bytes != used_before) {
-        std::fprintf(stderr, "fuzz: the heap does not balance after the help file (%zu bytes in use, %zu before): %s\n",
-                     census.used_bytes, used_before, census.fault.c_str());
-        std::abort();
-    }
+    fuzz::finish_input("help file");
     return 0;
 }

@@ -60,15 +60,6 @@ std::vector<uint8_t> stored(const BaseObject* object, bool end_mark)
     return s.bytes;
 }
 
-void command(uint16_t cmd)
-{
-    Event e;
-    e.what = EVT_COMMAND;
-    e.message.command = cmd;
-    e.message.info = nullptr;
-    fuzz::demo().handle_event(e);
-}
-
 // A dialog with one of every control.
 Dialog* every_control()
 {
@@ -119,9 +110,9 @@ int main(int argc, char** argv)
     // A desktop file with every accessory, and one of each window alone.
     for (uint16_t cmd : {codemo::CMD_PUZZLE, codemo::CMD_CALENDAR, codemo::CMD_ASCII_TABLE, codemo::CMD_CALCULATOR,
                          codemo::CMD_STYX})
-        command(cmd);
+        fuzz::command(cmd);
     desktop->insert(application->valid_view(new codemo::FileWindow("C:\\README.TXT")));
-    command(codemo::CMD_SAVE_DESKTOP);
+    fuzz::command(codemo::CMD_SAVE_DESKTOP);
     {
         std::ifstream in(fuzz::demo_folder() / std::string(codemo::DESKTOP_FILE_NAME), std::ios::binary);
         write_seed("desktop_file", "every_window.dsk", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));

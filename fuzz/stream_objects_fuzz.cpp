@@ -10,7 +10,6 @@
 
 #include "app/app_base.h"
 #include "app/desktop.h"
-#include "core/heap.h"
 #include "core/keys.h"
 #include "demo/demo_app.h"
 #include "fuzz/fuzz_demo.h"
@@ -98,8 +97,6 @@ void use_view(View* v)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::demo();
-    static size_t used_before = heap_census().used_bytes;
     fuzz::start_input();
     const CommandSet commands = current_commands;
     {
@@ -114,26 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 use_view(v);
                 continue;
             }
-            if (auto* topic = dynamic_cast<HelpTopic*>(object)) {
-                for (int width : {3, 78}) {
-                    topic->set_width(width);
-                    int lines = topic->num_lines();
-                    for (int n = 1; n <= lines && n <= 2000; ++n)
-                        topic->get_line(n);
-                    for (int r = 1; r <= topic->get_num_cross_refs() && r <= 256; ++r)
-                        topic->get_cross_ref(r);
-                }
-            }
+            if (auto* topic = dynamic_cast<HelpTopic*>(object))
+                fuzz::lay_out(*topic);
             object->destroy();
         }
     }
-    fuzz::close_windows();
     current_commands = commands;
-    HeapCensus census = heap_census();
-    if (!census.fault.empty() || census.used_bytes != used_before) {
-        std::fprintf(stderr, "fuzz: the heap does not balance after the objects (%zu bytes in use, %zu before): %s\n",
-                     census.used_bytes, used_before, census.fault.c_str());
-        std::abort();
-    }
+    fuzz::finish_input("objects");
     return 0;
 }
