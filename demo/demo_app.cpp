@@ -20,6 +20,7 @@
 #include "demo/mouse_dialog.h"
 #include "demo/puzzle_window.h"
 #include "demo/styx_window.h"
+#include "dialogs/change_dir_dialog.h"
 #include "dialogs/dialog_types.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_box.h"
@@ -46,6 +47,7 @@ constexpr std::string_view ALL_FILES_PATTERN = "*.*";
 constexpr std::string_view OPEN_FILE_TITLE = "Open a File";
 constexpr std::string_view OPEN_FILE_CAPTION = "~N~ame";
 constexpr uint16_t OPEN_FILE_HISTORY = 100;
+constexpr uint16_t CHANGE_DIR_HISTORY = 101;
 
 const CommandSet ARRANGE_COMMANDS = {CMD_TILE, CMD_CASCADE};
 
@@ -104,6 +106,20 @@ void DemoApp::open_file_dialog(std::string_view pattern)
         open_file_window(name);
     }
     d->destroy();
+}
+
+void DemoApp::change_dir_dialog()
+{
+    auto* d = new ChangeDirDialog(CHDIR_HELP_BUTTON, CHANGE_DIR_HISTORY);
+    if (!d) {
+        out_of_memory();
+        return;
+    }
+    d->help_ctx = HELP_CHANGE_DIR_DIALOG;
+    if (View* checked = valid_view(d)) {
+        desktop->exec_view(checked);
+        checked->destroy();
+    }
 }
 
 void DemoApp::open_file_window(std::string_view path)
@@ -166,6 +182,9 @@ void DemoApp::handle_event(Event& event)
     case CMD_OPEN_FILE:
         open_file_dialog(ALL_FILES_PATTERN);
         break;
+    case CMD_CHANGE_DIR:
+        change_dir_dialog();
+        break;
     case CMD_TILE:
     case CMD_CASCADE:
         tile_or_cascade(event.message.command);
@@ -203,7 +222,6 @@ void DemoApp::handle_event(Event& event)
     case CMD_RETRIEVE_DESKTOP:
         retrieve_desktop();
         break;
-    // The directory dialog is wired in when it arrives.
     default:
         return;
     }

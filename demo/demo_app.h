@@ -39,6 +39,8 @@ private:
     // The open-file dialog with a pattern, and a viewer window on a full path.
     void open_file_dialog(std::string_view pattern);
     void open_file_window(std::string_view path);
+    // The change-directory dialog; its OK changes the PC's current directory.
+    void change_dir_dialog();
     void show_help();
     void open_window(corvane::View* v, uint16_t help_context);
     void tile_or_cascade(uint16_t command);

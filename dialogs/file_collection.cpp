@@ -1,9 +1,6 @@
 #include "dialogs/file_collection.h"
 
-#include <algorithm>
-
-#include "core/heap.h"
-#include "core/memory.h"
+#include "dialogs/collection_room.h"
 #include "dialogs/file_entry.h"
 #include "objects/stream.h"
 
@@ -66,20 +63,7 @@ int FileCollection::compare_keys(const void* key1, const void* key2) const
 
 bool FileCollection::make_room()
 {
-    if (count < capacity)
-        return true;
-    const int wanted = std::min(int{count} + std::max<int>(growth, 1), MAX_COLLECTION_SIZE);
-    if (wanted <= count)
-        return false;
-    // The new array is tried as a checked block first; freed again, it is
-    // there for the collection to take at once.
-    const size_t bytes = size_t(wanted) * sizeof(void*);
-    void* probe = alloc_checked(bytes);
-    if (!probe)
-        return false;
-    heap_free(probe, bytes);
-    set_capacity(static_cast<int16_t>(wanted));
-    return count < capacity;
+    return corvane::make_room(*this);
 }
 
 } // namespace corvane

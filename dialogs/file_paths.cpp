@@ -25,14 +25,6 @@ constexpr size_t AREA_NAME_LENGTH = 13;
 // Characters DOS takes for separators or redirection, never for a name.
 constexpr std::string_view FORBIDDEN_IN_NAMES = ";,=+<>|\"[] \x0C";
 
-char current_drive_letter()
-{
-    pc::Regs r;
-    r.ax = 0x1900;
-    pc::int86(INT_DOS, r);
-    return static_cast<char>('A' + r.al());
-}
-
 std::string dos_current_dir(char drive)
 {
     std::array<char, CURRENT_DIR_BUFFER + 1> buffer{};
@@ -158,6 +150,14 @@ bool is_directory(std::string_view path)
     return search.found() && search.is_directory();
 }
 
+char current_drive_letter()
+{
+    pc::Regs r;
+    r.ax = 0x1900;
+    pc::int86(INT_DOS, r);
+    return static_cast<char>('A' + r.al());
+}
+
 std::string current_directory()
 {
     const char drive = current_drive_letter();
@@ -184,6 +184,32 @@ std::string with_backslash(std::string_view dir)
     if (!out.empty() && out.back() != '\\')
         out += '\\';
     return out;
+}
+
+std::string without_backslash(std::string_view dir)
+{
+    if (dir.size() > 3 && dir.back() == '\\')
+        dir.remove_suffix(1);
+    return std::string(dir);
+}
+
+bool change_directory(std::string_view path)
+{
+    std::string name(path);
+    pc::Regs r;
+    r.ax = 0x3B00;
+    r.host_buffer = name.data();
+    r.host_buffer_size = name.size() + 1;
+    pc::int86(INT_DOS, r);
+    if (r.carry())
+        return false;
+    if (name.size() >= 2 && name[1] == ':') {
+        pc::Regs select;
+        select.ax = 0x0E00;
+        select.set_dl(static_cast<uint8_t>(upper_case(name[0]) - 'A'));
+        pc::int86(INT_DOS, select);
+    }
+    return true;
 }
 
 UnpackedTime unpack_time(uint32_t packed)

@@ -52,6 +52,9 @@ bool path_valid(std::string_view path);
 // own to find, so it is not one here, and its drive is left untouched.
 bool is_directory(std::string_view path);
 
+// The letter of the current drive.
+char current_drive_letter();
+
 // The current directory of the current drive with its drive letter, and a
 // backslash after it unless it is a root.
 std::string current_directory();
@@ -62,6 +65,13 @@ bool valid_file_name(std::string_view path);
 
 // `dir` ending in a backslash, never in two.
 std::string with_backslash(std::string_view dir);
+// `dir` without its final backslash, unless it is no more than a root
+// such as C:\.
+std::string without_backslash(std::string_view dir);
+
+// Makes the directory the current one of its drive, and its drive the
+// current drive. False, with nothing changed, when DOS refuses the path.
+bool change_directory(std::string_view path);
 
 // A packed DOS date (high word) and time (low word) taken apart.
 struct UnpackedTime {
