@@ -7,8 +7,10 @@
 #include "app/desktop.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
+#include "core/keys.h"
 #include "core/memory.h"
 #include "core/screen.h"
+#include "dialogs/fixed_text.h"
 #include "platform/pc.h"
 #include "tests/support/framework_start.h"
 
@@ -109,6 +111,31 @@ void DialogTest::end_step()
         e.message.command = CMD_TEST_END;
         app->put_event(e);
     });
+}
+
+void DialogTest::change_dir(const char* path)
+{
+    std::string p = path;
+    pc::Regs r;
+    r.ax = 0x3B00;
+    r.host_buffer = p.data();
+    r.host_buffer_size = p.size() + 1;
+    pc::int86(0x21, r);
+    ASSERT_FALSE(r.carry()) << path;
+}
+
+std::shared_ptr<std::vector<std::string>> DialogTest::expect_boxes(int n)
+{
+    auto seen = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < n; ++i) {
+        step([this, seen] {
+            auto* box = dynamic_cast<Dialog*>(modal_top);
+            View* text = box ? box->first_that([](View* v) { return dynamic_cast<FixedText*>(v) != nullptr; }) : nullptr;
+            seen->push_back(text ? std::string(text_of(static_cast<FixedText*>(text)->text)) : "no box");
+            key(KEY_ENTER);
+        });
+    }
+    return seen;
 }
 
 uint16_t DialogTest::run(Dialog* d)

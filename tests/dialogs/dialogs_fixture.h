@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,12 @@ protected:
     }
     // Ends the modal dialog with a command nothing else uses.
     void end_step();
+    // Makes the DOS path the current directory of its drive; the test
+    // fails when DOS refuses it.
+    static void change_dir(const char* path);
+    // Steps for `n` message boxes to come: the text of each goes into the
+    // answered list, and Enter answers it.
+    std::shared_ptr<std::vector<std::string>> expect_boxes(int n);
     // Runs `d` modally on the desktop through the script. It stays on the
     // desktop for the test to look at, and goes with the application.
     uint16_t run(Dialog* d);

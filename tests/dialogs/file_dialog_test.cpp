@@ -119,17 +119,6 @@ protected:
         std::ofstream(root_ / name, std::ios::binary) << bytes;
     }
 
-    static void change_dir(const char* path)
-    {
-        std::string p = path;
-        pc::Regs r;
-        r.ax = 0x3B00;
-        r.host_buffer = p.data();
-        r.host_buffer_size = p.size() + 1;
-        pc::int86(0x21, r);
-        ASSERT_FALSE(r.carry()) << path;
-    }
-
     static FileDialog* open(const char* wildcard, uint16_t options = OPEN_OPTIONS)
     {
         auto* d = new FileDialog(wildcard, "Open a File", "~N~ame", options, 100);
@@ -150,25 +139,6 @@ protected:
         for (int i = 0; i < d->file_list->range; ++i)
             out.push_back(d->file_list->item_text(i, 255));
         return out;
-    }
-
-    // A step for a message box to come: its text goes to `seen`, and Enter
-    // answers it.
-    void answer_box(std::shared_ptr<std::vector<std::string>> seen)
-    {
-        step([this, seen] {
-            auto* box = dynamic_cast<Dialog*>(modal_top);
-            View* text = box ? box->first_that([](View* v) { return dynamic_cast<FixedText*>(v) != nullptr; }) : nullptr;
-            seen->push_back(text ? std::string(text_of(static_cast<FixedText*>(text)->text)) : "no box");
-            key(KEY_ENTER);
-        });
-    }
-    std::shared_ptr<std::vector<std::string>> expect_boxes(int n)
-    {
-        auto seen = std::make_shared<std::vector<std::string>>();
-        for (int i = 0; i < n; ++i)
-            answer_box(seen);
-        return seen;
     }
 
     static bool press(FileDialog* d, uint16_t key_code, uint8_t shift_flags = 0)
