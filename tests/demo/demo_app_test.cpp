@@ -1,7 +1,8 @@
 // The demo application in the same process, on a PC running the graphics
 // driver: its views and colours, the events it drops, the idle pass that
 // ticks the windows and enables tile and cascade, the arranging commands,
-// and the boxes that tell the user about a missing help file or memory.
+// the change-directory dialog it runs, and the boxes that tell the user
+// about a missing help file or memory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,9 @@
 #include "demo/demo_commands.h"
 #include "demo/demo_palettes.h"
 #include "demo/puzzle_window.h"
+#include "dialogs/button.h"
+#include "dialogs/change_dir_dialog.h"
+#include "dialogs/history_button.h"
 #include "objects/type_registry.h"
 #include "platform/pc.h"
 #include "tests/demo/demo_fixture.h"
@@ -158,13 +162,36 @@ TEST_F(DemoAppTest, TileAndCascadeArrangeTheTileableWindowsOverTheDesktop)
     EXPECT_EQ(front->bounds(), Rect(1, 1, 80, 28));
 }
 
-TEST_F(DemoAppTest, CommandsOfLaterAccessoriesPassUntouched)
+TEST_F(DemoAppTest, ChangeDirRunsTheDirectoryDialogWithItsHelpAndHistory)
 {
+    constexpr uint16_t SCAN_ESC = 0x01;
+    uint16_t help_context = 0;
+    uint16_t history_id = 0;
+    bool help_button = false;
+    host_.steps.push_back([&](pc::Machine& m) {
+        if (auto* d = dynamic_cast<ChangeDirDialog*>(modal_top)) {
+            help_context = d->help_ctx;
+            d->for_each([&](View* v) {
+                if (auto* h = dynamic_cast<HistoryButton*>(v))
+                    history_id = h->history_id;
+                if (auto* b = dynamic_cast<Button*>(v); b && b->command == CMD_HELP)
+                    help_button = true;
+            });
+        }
+        support::tap_key(m, SCAN_ESC);
+    });
+    const View* before = modal_top;
     Event e;
     e.what = EVT_COMMAND;
     e.message.command = CMD_CHANGE_DIR;
     app_->handle_event(e);
-    EXPECT_EQ(e.what, EVT_COMMAND);
+    EXPECT_EQ(e.what, EVT_NOTHING) << "taken";
+    EXPECT_EQ(help_context, HELP_CHANGE_DIR_DIALOG);
+    EXPECT_EQ(history_id, 101);
+    EXPECT_TRUE(help_button);
+    EXPECT_EQ(modal_top, before) << "the dialog is gone again";
+    EXPECT_EQ(desktop->first_that([](const View* v) { return dynamic_cast<const ChangeDirDialog*>(v) != nullptr; }),
+              nullptr);
 }
 
 TEST_F(DemoAppTest, TheAccessoriesOpenOnTopOfTheDesktop)

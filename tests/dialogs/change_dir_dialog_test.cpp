@@ -366,6 +366,27 @@ TEST_F(ChangeDirDialogTest, ChdirOnADriveWithoutADiskDoesNothing)
     stop_system_handlers();
 }
 
+TEST_F(ChangeDirDialogTest, ChdirIntoADirectoryTooDeepToBeCurrentDoesNothing)
+{
+    // The deepest directory DOS keeps as a current one (64 characters),
+    // with a subdirectory below it.
+    const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGG";
+    fs::create_directories(base_ / "C" / deep / "HHHHHHHH");
+    change_dir("C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG");
+    ChangeDirDialog* d = open();
+    ASSERT_EQ(d->dir_list->range, 10);
+    EXPECT_EQ(directory_of(d, 9).size(), 73u);
+    const std::vector<std::string> before = lines(d);
+    d->dir_list->move_focus(9);
+    Event e;
+    e.what = EVT_COMMAND;
+    e.message.command = CMD_GO_TO_DIR;
+    d->handle_event(e);
+    EXPECT_EQ(e.what, EVT_COMMAND) << "left alone";
+    EXPECT_EQ(lines(d), before);
+    EXPECT_EQ(d->dir_input->text_view().size(), 64u);
+}
+
 // ---- OK -------------------------------------------------------------------
 
 TEST_F(ChangeDirDialogTest, OkChangesToTheTypedDirectoryOnlyWhereDosReaches)
@@ -385,6 +406,7 @@ TEST_F(ChangeDirDialogTest, OkChangesToTheTypedDirectoryOnlyWhereDosReaches)
         {"NOWHERE", nullptr},
         {"FILE.TXT", nullptr},               // a file is no directory
         {"G:\\", nullptr},                   // no such drive
+        {"D:\\*", nullptr},                  // a pattern names no directory
         {"C:\\WORK\\SRC\\A\\..\\..\\..\\TOP.TXT", nullptr},
     };
     int refusals = 0;

@@ -87,7 +87,9 @@ TEST_F(ChdirScenario, ATypedDirectoryTakenWithEnterIsWhereTheOpenDialogStarts)
     int code = run.run(std::string(TO_DESKTOP) + OPEN_CHDIR + "dump opened.txt\nscreenshot chdir.png\n" +
                            "type \"d:\\\\docs\"\nkey Enter\nidle\ndump closed.txt\n" +
                            "key F3\nidle\ndump f3.txt\nkey Esc\nidle\n" + OPEN_CHDIR +
-                           "dump reopened.txt\nscreenshot chdir_docs.png\nkey Esc\nidle\nkey Alt+X\n",
+                           "dump reopened.txt\nscreenshot chdir_docs.png\n" +
+                           // The line's history (channel 101) holds the name as typed.
+                           "key Down\nidle\ndump history.txt\nkey Esc\nidle\nkey Esc\nidle\nkey Alt+X\n",
                        "", mount());
     ASSERT_EQ(code, 0) << run.errors();
     EXPECT_TRUE(shows("opened.txt", "\u2550 Change Directory \u2550"));
@@ -103,6 +105,7 @@ TEST_F(ChdirScenario, ATypedDirectoryTakenWithEnterIsWhereTheOpenDialogStarts)
     EXPECT_EQ(tree("reopened.txt"),
               (std::vector<std::string>{"Drives", "\u2514\u2500\u252CD:\\", "  \u2514\u2500\u252CDOCS",
                                         "    \u2514\u2500\u2500SUB"}));
+    EXPECT_TRUE(shows("history.txt", "d:\\docs"));
 }
 
 TEST_F(ChdirScenario, TheTreeWalksToAFolderByKeysAndADoubleClickAndOkTakesIt)
