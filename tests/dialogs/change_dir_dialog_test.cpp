@@ -462,18 +462,10 @@ TEST_F(ChangeDirDialogTest, MoreSubdirectoriesThanMemoryHoldsAreListedAsFarAsThe
     ChangeDirDialog* d = open();
 
     // Leave the reserve and room for some forty lines.
-    std::vector<std::pair<void*, size_t>> taken;
-    const size_t keep = size_t(low_memory_size) * 16 + 2500;
-    while (heap_free_bytes() > keep + 16) {
-        const size_t n = std::min<size_t>(heap_free_bytes() - keep, 16000);
-        void* block = heap_get(n);
-        ASSERT_NE(block, nullptr);
-        taken.emplace_back(block, n);
-    }
+    TakenBlocks taken = take_heap_leaving(size_t(low_memory_size) * 16 + 2500);
     auto seen = expect_boxes(1);
     d->dir_list->new_directory("C:\\HUGE");
-    for (auto& [block, n] : taken)
-        heap_free(block, n);
+    give_back(taken);
 
     EXPECT_EQ(*seen, std::vector<std::string>{"Too many directories."});
     const std::vector<std::string> got = lines(d);

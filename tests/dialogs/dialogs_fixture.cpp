@@ -1,6 +1,7 @@
 #include "tests/dialogs/dialogs_fixture.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -113,7 +114,7 @@ void DialogTest::end_step()
     });
 }
 
-void DialogTest::change_dir(const char* path)
+void change_dir(const char* path)
 {
     std::string p = path;
     pc::Regs r;
@@ -122,6 +123,27 @@ void DialogTest::change_dir(const char* path)
     r.host_buffer_size = p.size() + 1;
     pc::int86(0x21, r);
     ASSERT_FALSE(r.carry()) << path;
+}
+
+DialogTest::TakenBlocks DialogTest::take_heap_leaving(size_t keep)
+{
+    TakenBlocks taken;
+    while (heap_free_bytes() > keep + 16) {
+        const size_t n = std::min<size_t>(heap_free_bytes() - keep, 16000);
+        void* block = heap_get(n);
+        EXPECT_NE(block, nullptr);
+        if (!block)
+            break;
+        taken.emplace_back(block, n);
+    }
+    return taken;
+}
+
+void DialogTest::give_back(TakenBlocks& taken)
+{
+    for (auto& [block, n] : taken)
+        heap_free(block, n);
+    taken.clear();
 }
 
 std::shared_ptr<std::vector<std::string>> DialogTest::expect_boxes(int n)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_base.h"
@@ -125,9 +126,11 @@ protected:
     }
     // Ends the modal dialog with a command nothing else uses.
     void end_step();
-    // Makes the DOS path the current directory of its drive; the test
-    // fails when DOS refuses it.
-    static void change_dir(const char* path);
+    // All of the heap's free memory but `keep` bytes, taken in blocks;
+    // give_back frees them again.
+    using TakenBlocks = std::vector<std::pair<void*, size_t>>;
+    static TakenBlocks take_heap_leaving(size_t keep);
+    static void give_back(TakenBlocks& taken);
     // Steps for `n` message boxes to come: the text of each goes into the
     // answered list, and Enter answers it.
     std::shared_ptr<std::vector<std::string>> expect_boxes(int n);
@@ -147,5 +150,9 @@ private:
 inline constexpr uint16_t CMD_TEST_END = 1999;
 
 Event key_event(uint16_t key_code);
+
+// Makes the DOS path the current directory of its drive; the test fails
+// when DOS refuses it.
+void change_dir(const char* path);
 
 } // namespace corvane::testing

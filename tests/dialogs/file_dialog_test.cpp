@@ -559,19 +559,11 @@ TEST_F(FileDialogTest, ADirectoryLargerThanMemoryIsListedAsFarAsItFits)
     FileDialog* d = open("*.*");
 
     // Leave the reserve and room for some 60 entries.
-    std::vector<std::pair<void*, size_t>> taken;
-    const size_t keep = size_t(low_memory_size) * 16 + 2500;
-    while (heap_free_bytes() > keep + 16) {
-        const size_t n = std::min<size_t>(heap_free_bytes() - keep, 16000);
-        void* block = heap_get(n);
-        ASSERT_NE(block, nullptr);
-        taken.emplace_back(block, n);
-    }
+    TakenBlocks taken = take_heap_leaving(size_t(low_memory_size) * 16 + 2500);
     auto seen = expect_boxes(1);
     set_name(d, "C:\\HUGE\\");
     EXPECT_FALSE(d->valid(CMD_FILE_OPEN));
-    for (auto& [block, n] : taken)
-        heap_free(block, n);
+    give_back(taken);
 
     EXPECT_EQ(*seen, std::vector<std::string>{"Too many files."});
     const std::vector<std::string> listed = items(d);

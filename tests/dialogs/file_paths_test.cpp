@@ -15,10 +15,13 @@
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/pc.h"
+#include "tests/dialogs/dialogs_fixture.h"
 #include "tests/support/machine_fixture.h"
 
 namespace corvane {
 namespace {
+
+using testing::change_dir;
 
 namespace fs = std::filesystem;
 
@@ -38,17 +41,6 @@ protected:
     {
         std::error_code ec;
         fs::remove_all(root_, ec);
-    }
-
-    void change_dir(const char* path)
-    {
-        std::string p = path;
-        pc::Regs r;
-        r.ax = 0x3B00;
-        r.host_buffer = p.data();
-        r.host_buffer_size = p.size() + 1;
-        pc::int86(0x21, r);
-        ASSERT_FALSE(r.carry()) << path;
     }
 
     fs::path root_;
