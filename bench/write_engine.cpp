@@ -148,7 +148,7 @@ struct PlainScreen {
 };
 
 // Each timing covers many passes, so the clock's own cost stays out of it.
-constexpr int PASSES_PER_TIMING = 64;
+constexpr int PASSES_PER_TIMING = 1000;
 
 // Times the body against the floor and adds the rates of written and stored cells.
 template <class Body>
@@ -171,7 +171,7 @@ void BM_WriteRowsBehindWindows(benchmark::State& state)
             desk.back->write_row(0, y, COLUMNS, 1, row);
     });
 }
-BENCHMARK(BM_WriteRowsBehindWindows)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1000);
+BENCHMARK(BM_WriteRowsBehindWindows)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(100);
 
 // One write of a whole screen of cells on the empty desktop: the cost the
 // climb adds to every row it stores.
@@ -182,7 +182,7 @@ void BM_WriteScreenOnEmptyDesktop(benchmark::State& state)
     run_timed(state, COLUMNS * ROWS, COLUMNS * ROWS,
               [&] { desk.back->write_cells(0, 0, COLUMNS, ROWS, cells.data()); });
 }
-BENCHMARK(BM_WriteScreenOnEmptyDesktop)->UseManualTime()->Iterations(4000);
+BENCHMARK(BM_WriteScreenOnEmptyDesktop)->UseManualTime()->Iterations(200);
 
 void BM_RedrawDesktop(benchmark::State& state)
 {
@@ -192,7 +192,7 @@ void BM_RedrawDesktop(benchmark::State& state)
         drawn += long(v->size.x) * v->size.y;
     run_timed(state, drawn, desk.stored_by_redraw, [&] { desk.root->redraw(); });
 }
-BENCHMARK(BM_RedrawDesktop)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1000);
+BENCHMARK(BM_RedrawDesktop)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Iterations(100);
 
 } // namespace
 
