@@ -212,7 +212,9 @@ private:
         for (const View* w = g->first(); w != t; w = w->next) {
             if (!(w->state & STATE_VISIBLE))
                 continue;
-            int right = w->origin.x + w->size.x;
+            // A sibling cuts a row at its left edge even when it has no
+            // width, or less.
+            int right = std::max(w->origin.x + w->size.x, int{w->origin.x});
             int bottom = w->origin.y + w->size.y;
             if (w->state & STATE_SHADOW) {
                 if (shadow_size.x < 0 || shadow_size.y < 0)

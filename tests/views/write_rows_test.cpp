@@ -90,6 +90,24 @@ TEST_F(WriteRows, ShadowBandsOfSiblingsBesideTheRowsDarkenOnlyWhereTheyReach)
     EXPECT_EQ(cell(6, 10), make_cell('C', 0x12));
 }
 
+TEST_F(WriteRows, SiblingWithoutWidthCutsTheRowsAtItsEdge)
+{
+    Fill* back = new Fill(Rect(0, 0, 40, 12), ' ', 0x07);
+    Fill* edge = new Fill(Rect(10, 2, 12, 4), 'e', 0x3F);
+    app->insert(back);
+    app->insert(edge);
+    for (int16_t width : {0, -2}) {
+        edge->size.x = width;
+        runs.clear();
+        std::vector<uint16_t> cells = block(20, 2);
+        back->write_cells(9, 2, 20, 2, cells.data());
+        EXPECT_EQ(runs, (std::vector<StoredRun>{{9, 2, 1, false}, {10, 2, 19, false}, {9, 3, 1, false},
+                                                {10, 3, 19, false}}))
+            << "width " << width;
+        EXPECT_EQ(cell(10, 3), make_cell('B', 0x11));
+    }
+}
+
 TEST_F(WriteRows, CachedGroupTakesTheRowsFirstAndHoldsThemWhileLocked)
 {
     ViewGroup* g = new ViewGroup(Rect(20, 4, 30, 8));
@@ -240,6 +258,10 @@ TEST_F(WriteRows, SeveralRowsAtOnceStoreWhatTheSameRowsDoOneByOne)
             g->insert(f);
             if (scene.pick(4) == 0)
                 f->hide();
+            // Now and then no width at all, or less: such a view covers
+            // nothing, but its edge still cuts a row in two.
+            if (scene.pick(6) == 0)
+                f->size.x = static_cast<int16_t>(-scene.pick(3));
         }
         app->insert(g);
         int outer = scene.pick(3);
