@@ -125,7 +125,7 @@ public:
                 if (at.screen)
                     store_screen(screen_, row + at.source_column, at.count, cell, r + at.dy, at.column, false);
                 else
-                    std::memcpy(at.image + cell, row + at.source_column, static_cast<size_t>(at.count) * sizeof(uint16_t));
+                    copy_cells(at.image + cell, row + at.source_column, at.count, false);
             }
         }
     }
