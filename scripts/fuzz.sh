@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds="${1:-10}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(script_parser terminal_input command_line dos_names dos_paths desktop_file help_file stream_objects file_viewer)
+[ ${#targets[@]} -eq 0 ] && targets=(script_parser terminal_input command_line dos_names dos_paths desktop_file help_file stream_objects file_viewer folder_listing)
 
 ensure_packages
 build="$ROOT/build/fuzz"
