@@ -208,11 +208,16 @@ void command(uint16_t cmd)
 void lay_out(corvane::HelpTopic& topic, int max_lines)
 {
     constexpr int MAX_CROSS_REFS = 256;
+    constexpr size_t MAX_LINE_LENGTH = 255;
     for (int width : {1, 5, 40, 78, 300}) {
         topic.set_width(width);
         int lines = std::min(topic.num_lines(), max_lines);
-        for (int n = 1; n <= lines + 1; ++n)
-            topic.get_line(n);
+        for (int n = 1; n <= lines + 1; ++n) {
+            if (topic.get_line(n).size() > MAX_LINE_LENGTH) {
+                std::fprintf(stderr, "fuzz: line %d of a topic at width %d is longer than a line can be\n", n, width);
+                std::abort();
+            }
+        }
         topic.get_line(1);
         for (int i = 1; i <= topic.get_num_cross_refs() && i <= MAX_CROSS_REFS; ++i)
             topic.get_cross_ref(i);

@@ -76,6 +76,10 @@ void use_view(View* v)
     Window* w = dynamic_cast<Window*>(v);
     if (!w) {
         w = new Window(Rect(2, 2, 60, 18), "Fuzz", 1);
+        if (!w) {
+            v->destroy();
+            return;
+        }
         w->insert(v);
     }
     View* shown = application->valid_view(w);
