@@ -3,8 +3,9 @@
 // with and without a final backslash), the drive list, Chdir, Enter in the
 // tree, a double click and Revert walking it, OK changing the current
 // directory only where DOS can reach, a name too long for the line, a
-// directory with more subdirectories than memory holds, a drive without
-// a disk, and the tree's lines on a stream.
+// directory with more subdirectories than memory holds, the largest tree
+// a collection holds, a drive without a disk, and the tree's lines on a
+// stream.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "dialogs/history_button.h"
 #include "dialogs/input_line.h"
 #include "dialogs/label.h"
+#include "objects/collection.h"
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/pc.h"
@@ -407,6 +409,8 @@ TEST_F(ChangeDirDialogTest, OkChangesToTheTypedDirectoryOnlyWhereDosReaches)
         {"FILE.TXT", nullptr},               // a file is no directory
         {"G:\\", nullptr},                   // no such drive
         {"D:\\*", nullptr},                  // a pattern names no directory
+        {"/tmp", nullptr},                   // the host's folders are not the PC's
+        {"C:\\..\\..\\tmp", nullptr},
         {"C:\\WORK\\SRC\\A\\..\\..\\..\\TOP.TXT", nullptr},
     };
     int refusals = 0;
@@ -474,6 +478,19 @@ TEST_F(ChangeDirDialogTest, MoreSubdirectoriesThanMemoryHoldsAreListedAsFarAsThe
     EXPECT_EQ(got[3].substr(0, 8), "    " + L + T + H + "D");
     // The last line read closes the branch.
     EXPECT_EQ(got.back().substr(0, 7), "     " + L + H);
+}
+
+TEST_F(ChangeDirDialogTest, TheTreeStopsAtTheLargestCollection)
+{
+    auto* tree = new DirCollection(static_cast<int16_t>(MAX_COLLECTION_SIZE - 1), 5);
+    for (int i = 0; i < MAX_COLLECTION_SIZE - 1; ++i)
+        tree->insert(nullptr);
+    EXPECT_TRUE(tree->append("  " + L + H + H + "LAST", "C:\\LAST"));
+    EXPECT_EQ(tree->count, MAX_COLLECTION_SIZE);
+    EXPECT_FALSE(tree->append("  " + L + H + H + "MORE", "C:\\MORE")) << "an insertion now would stop the program";
+    EXPECT_EQ(tree->count, MAX_COLLECTION_SIZE);
+    EXPECT_EQ(text_of(tree->entry_at(static_cast<int16_t>(MAX_COLLECTION_SIZE - 1))->directory), "C:\\LAST");
+    tree->destroy();
 }
 
 // ---- memory and streams -------------------------------------------------------
