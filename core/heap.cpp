@@ -41,6 +41,8 @@ HeapHook g_hook = default_hook;
 uint32_t g_generation = 0;
 HeapRequestWatch g_watch = nullptr;
 bool g_watching = false;
+// Memory taken away by a test: address -> size, whole granules.
+std::map<uint32_t, uint32_t> g_ballast;
 
 #ifdef CORVANE_HEAP_CHECKS
 // The checked heap's live blocks: address -> the size asked for.
@@ -190,6 +192,8 @@ void* hand_out(uint32_t block, size_t bytes, uint32_t size)
     return p;
 }
 
+void release_block(uint32_t addr, uint32_t size);
+
 #ifdef CORVANE_HEAP_CHECKS
 // Whether `addr` lies in memory the heap holds free: on the free list or
 // between the top and the end.
@@ -218,6 +222,7 @@ void init_heap()
     store_address(VAR_END, end);
     store32(VAR_FREE_LIST, 0);
     g_hook = default_hook;
+    g_ballast.clear();
     ++g_generation;
 #ifdef CORVANE_HEAP_CHECKS
     g_live.clear();
@@ -290,6 +295,14 @@ void heap_free(void* block, size_t bytes)
     g_live.erase(live);
     poison(addr, size);
 #endif
+    release_block(addr, size);
+}
+
+namespace {
+
+// Puts the `size` bytes at `addr` back on the free list, or lowers the top.
+void release_block(uint32_t addr, uint32_t size)
+{
     uint32_t origin = load_address(VAR_ORIGIN);
     uint32_t top = load_address(VAR_TOP);
     // A pointer that is not a heap block is left alone rather than trusted.
@@ -337,6 +350,8 @@ void heap_free(void* block, size_t bytes)
     set_node(addr, next, size);
     set_link(previous, addr);
 }
+
+} // namespace
 
 pc::FarPtr heap_origin()
 {
@@ -453,8 +468,13 @@ HeapCensus heap_census()
     size_t live_bytes = 0;
     uint32_t previous_end = origin;
     auto free_it = free_blocks.begin();
-    for (const auto& [addr, bytes] : g_live) {
-        uint32_t size = block_size(bytes);
+    // Ballast is in use like the live blocks, with sizes of its own.
+    std::map<uint32_t, uint32_t> in_use;
+    for (const auto& [addr, bytes] : g_live)
+        in_use[addr] = block_size(bytes);
+    for (const auto& [addr, size] : g_ballast)
+        in_use[addr] = size;
+    for (const auto& [addr, size] : in_use) {
         if (addr < previous_end || addr + size > top)
             fault("a live block overlapping another or past the top", addr);
         while (free_it != free_blocks.end() && free_it->first + free_it->second <= addr)
@@ -476,6 +496,52 @@ HeapCensus heap_census()
 void set_heap_request_watch(HeapRequestWatch watch)
 {
     g_watch = watch;
+}
+
+void take_heap_ballast(uint32_t room_bytes)
+{
+    ensure_heap();
+    // The free list goes whole; its blocks stay poisoned, as nobody may
+    // touch them.
+    for (uint32_t node = load_address(VAR_FREE_LIST); node != 0;) {
+        uint32_t next = node_next(node);
+        g_ballast[node] = node_size(node);
+        node = next;
+    }
+    store32(VAR_FREE_LIST, 0);
+    uint32_t origin = load_address(VAR_ORIGIN);
+    uint32_t top = load_address(VAR_TOP);
+    uint32_t end = load_address(VAR_END);
+    if (end < top || end - top <= room_bytes)
+        return;
+    uint32_t new_top = end - room_bytes;
+    new_top -= (new_top - origin) % HEAP_GRANULE;
+    if (new_top <= top)
+        return;
+    g_ballast[top] = new_top - top;
+    store_address(VAR_TOP, new_top);
+    g_hook(0);
+}
+
+void give_back_heap_ballast()
+{
+    ensure_heap();
+    // From the top down, so that the topmost piece lowers the top at once.
+    while (!g_ballast.empty()) {
+        auto last = std::prev(g_ballast.end());
+        uint32_t addr = last->first;
+        uint32_t size = last->second;
+        g_ballast.erase(last);
+        release_block(addr, size);
+    }
+}
+
+size_t heap_ballast_bytes()
+{
+    size_t total = 0;
+    for (const auto& [addr, size] : g_ballast)
+        total += size;
+    return total;
 }
 
 pc::FarPtr to_far(const void* p)

@@ -103,6 +103,16 @@ HeapCensus heap_census();
 using HeapRequestWatch = void (*)(size_t bytes);
 void set_heap_request_watch(HeapRequestWatch watch);
 
+// For tests: memory runs out. Every free block, and the room above the top
+// but its last `room_bytes`, is taken as ballast that the heap itself
+// holds (the census counts it as in use); the top rises as for any
+// request, so cache buffers in the way are discarded. Giving it back
+// frees the ballast as blocks are freed, merging it with its neighbours.
+// Taken again while held, the ballast only grows.
+void take_heap_ballast(uint32_t room_bytes);
+void give_back_heap_ballast();
+size_t heap_ballast_bytes();
+
 // Counts the times the heap was set up afresh, so services that keep their
 // own state about the heap (the cache area) can tell a new heap from theirs.
 uint32_t heap_generation();
