@@ -1,6 +1,10 @@
 #include "dialogs/color_group.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/memory.h"
 
 namespace corvane {
 
@@ -25,16 +29,42 @@ Record* record_at(Record* chain, int position)
     return chain;
 }
 
+// A copy of the name as an owned string, from the checked allocation.
+// False when memory is short; an empty name needs no block.
+bool own_name(std::string_view name, OwnedString*& out)
+{
+    out = nullptr;
+    size_t length = std::min(name.size(), size_t{MAX_STRING_LENGTH});
+    if (length == 0)
+        return true;
+    void* block = alloc_checked(length + 1);
+    if (!block)
+        return false;
+    out = new (block) OwnedString{static_cast<uint8_t>(length)};
+    std::memcpy(out->chars(), name.data(), length);
+    return true;
+}
+
 } // namespace
+
+void* ColorItem::operator new(size_t bytes) noexcept
+{
+    return alloc_checked(bytes);
+}
+
+void* ColorGroup::operator new(size_t bytes) noexcept
+{
+    return alloc_checked(bytes);
+}
 
 ColorItem* color_item(std::string_view name, uint8_t index, ColorItem* next)
 {
     auto* item = new ColorItem;
-    if (!item) {
+    if (!item || !own_name(name, item->name)) {
+        delete item;
         free_color_items(next);
         return nullptr;
     }
-    item->name = own_string(name);
     item->index = index;
     item->next = next;
     return item;
@@ -43,12 +73,12 @@ ColorItem* color_item(std::string_view name, uint8_t index, ColorItem* next)
 ColorGroup* color_group(std::string_view name, ColorItem* items, ColorGroup* next)
 {
     auto* group = new ColorGroup;
-    if (!group) {
+    if (!group || !own_name(name, group->name)) {
+        delete group;
         free_color_items(items);
         free_color_groups(next);
         return nullptr;
     }
-    group->name = own_string(name);
     group->items = items;
     group->next = next;
     return group;

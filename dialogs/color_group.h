@@ -12,21 +12,31 @@
 
 namespace corvane {
 
+// The records and their names come from the memory reserve's checked
+// allocation: a table of some seventy items is larger than the reserve, so
+// it must be refused while memory is low rather than stop the program.
 struct ColorItem : HeapRecord {
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block, size_t bytes) { HeapRecord::operator delete(block, bytes); }
+
     OwnedString* name = nullptr;  // owning
     uint8_t index = 0;            // the palette entry it edits, from 1
     ColorItem* next = nullptr;    // owning
 };
 
 struct ColorGroup : HeapRecord {
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block, size_t bytes) { HeapRecord::operator delete(block, bytes); }
+
     OwnedString* name = nullptr;   // owning
     ColorItem* items = nullptr;    // owning
     ColorGroup* next = nullptr;    // owning
 };
 
 // One record with a copy of `name` in front of `next`. Without memory for
-// it the chains given are freed and the answer is null, so a table built
-// from nested calls leaks nothing when the heap runs out.
+// it, or with memory low, the chains given are freed and the answer is
+// null, so a table built from nested calls leaks nothing when the heap
+// runs out.
 ColorItem* color_item(std::string_view name, uint8_t index, ColorItem* next);
 ColorGroup* color_group(std::string_view name, ColorItem* items, ColorGroup* next);
 
