@@ -15,6 +15,7 @@
 #include "core/heap.h"
 #include "core/memory.h"
 #include "graphics/cell_painter.h"
+#include "graphics/cursor_emulation.h"
 #include "graphics/owner_ids.h"
 #include "hosts/common/screen_text.h"
 #include "views/globals.h"
@@ -47,6 +48,15 @@ std::string describe(const View* v)
     char where[64];
     std::snprintf(where, sizeof where, " at (%d,%d) size (%d,%d)", v->origin.x, v->origin.y, v->size.x, v->size.y);
     return class_name(*v) + where;
+}
+
+// Where the graphics driver's text cursor is, and whether it shows.
+std::string cursor_text()
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "at column %d row %d, shape %04X, %s", cursor_position & 0xFF,
+                  cursor_position >> 8, cursor_shape, cursor_drawn ? "drawn" : "not drawn");
+    return text;
 }
 
 struct TreeWalk {
@@ -148,6 +158,7 @@ std::string check_repaint(pc::Machine& machine, ViewGroup* root)
     if (!root)
         return "no application";
     hosts::ScreenText before = hosts::capture_screen(machine);
+    std::string cursor_before = cursor_text();
     // Cached images are dropped first, so every view draws itself afresh
     // rather than a cache copying what it held.
     release_all_cache_buffers();
@@ -172,7 +183,8 @@ std::string check_repaint(pc::Machine& machine, ViewGroup* root)
                           col, row, before.char_at(col, row), before.attr_at(col, row), after.char_at(col, row),
                           after.attr_at(col, row));
             return std::string(where) + "\n  shown:      " + hosts::screen_row_utf8(before, row) +
-                   "\n  repainted:  " + hosts::screen_row_utf8(after, row);
+                   "\n  repainted:  " + hosts::screen_row_utf8(after, row) + "\n  the text cursor " +
+                   cursor_before + " before, " + cursor_text() + " after";
         }
     }
     return {};
