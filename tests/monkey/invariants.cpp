@@ -59,6 +59,21 @@ std::string cursor_text()
     return text;
 }
 
+// The screen as the views drew it: the graphics driver's text cursor is an
+// image of its own over a cell, and where it stands is the views' business
+// (a list's incremental search moves it from wherever it is, a redraw puts
+// it back at the focused item), so it is taken out while the screen is read.
+hosts::ScreenText capture_without_cursor(pc::Machine& machine)
+{
+    bool drawn = cursor_drawn;
+    if (drawn)
+        toggle_cursor();
+    hosts::ScreenText screen = hosts::capture_screen(machine);
+    if (drawn)
+        toggle_cursor();
+    return screen;
+}
+
 struct TreeWalk {
     std::set<const View*> seen;
     std::string fault;
@@ -157,13 +172,13 @@ std::string check_repaint(pc::Machine& machine, ViewGroup* root)
 {
     if (!root)
         return "no application";
-    hosts::ScreenText before = hosts::capture_screen(machine);
+    hosts::ScreenText before = capture_without_cursor(machine);
     std::string cursor_before = cursor_text();
     // Cached images are dropped first, so every view draws itself afresh
     // rather than a cache copying what it held.
     release_all_cache_buffers();
     root->redraw();
-    hosts::ScreenText after = hosts::capture_screen(machine);
+    hosts::ScreenText after = capture_without_cursor(machine);
     if (before.columns != after.columns || before.rows != after.rows)
         return "the screen changed its size in a repaint";
     for (int row = 0; row < before.rows; ++row) {

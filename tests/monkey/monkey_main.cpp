@@ -3,12 +3,14 @@
 // goes. A failing seed leaves the script that reproduces it.
 //
 //   codemo_monkey [--seed=S] [--seeds=N] [--steps=N] [--minutes=M]
-//                 [--check-every=K] [--out=DIR] [--replay=FILE] [--print]
+//                 [--check-every=K] [--memory=KB] [--out=DIR]
+//                 [--replay=FILE] [--print]
 //
 // Seeds S, S+1, ... run for N seeds, or for M minutes when given; each
-// run takes --steps random steps. --replay runs one script (a reproducer)
-// the same way, with the same checks; --print writes the first seed's
-// script to standard output instead of running it.
+// run takes --steps random steps on a PC of --memory KB (default 640; a
+// small one makes memory run out as windows pile up). --replay runs one
+// script (a reproducer) the same way, with the same checks; --print writes
+// the first seed's script to standard output instead of running it.
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ struct Options {
     size_t steps = 2000;
     double minutes = 0;
     size_t check_every = 250;
+    int memory_kb = 640;
     std::string out = ".";
     std::string replay;
     bool print = false;
@@ -72,6 +75,8 @@ bool parse_options(int argc, char** argv, Options& options)
             options.minutes = number;
         else if (key == "--check-every" && numeric && number >= 1)
             options.check_every = static_cast<size_t>(number);
+        else if (key == "--memory" && numeric && number >= 128 && number <= 640)
+            options.memory_kb = static_cast<int>(number);
         else if (key == "--out" && !value.empty())
             options.out = value;
         else if (key == "--replay" && !value.empty())
@@ -124,6 +129,7 @@ Outcome run_child(const std::string& script, const Options& options, const std::
         monkey::RunOptions run;
         run.script = script;
         run.check_every = options.check_every;
+        run.memory_kb = options.memory_kb;
         run.folder = folder.string();
         run.progress = progress;
         monkey::run_in_this_process(run);
@@ -159,8 +165,8 @@ void report_reproducer(const std::vector<std::string>& steps, uint64_t seed, uin
     std::ofstream(path, std::ios::binary) << text;
     std::fprintf(stderr, "monkey: seed %llu fails; the script that reproduces it is %s (%zu steps)\n",
                  static_cast<unsigned long long>(seed), fs::absolute(path).c_str(), count);
-    std::fprintf(stderr, "monkey: replay it with: codemo_monkey --replay=%s --check-every=%zu\n",
-                 fs::absolute(path).c_str(), options.check_every);
+    std::fprintf(stderr, "monkey: replay it with: codemo_monkey --replay=%s --check-every=%zu --memory=%d\n",
+                 fs::absolute(path).c_str(), options.check_every, options.memory_kb);
     constexpr size_t PRINTED_WHOLE = 400;
     if (count <= PRINTED_WHOLE) {
         std::fputs(text.c_str(), stderr);
@@ -214,8 +220,8 @@ int main(int argc, char** argv)
         }
     }
     double seconds = elapsed_s();
-    std::printf("monkey: %llu seeds from %llu, %llu steps in %.1f s (%.0f steps/s), %llu failed\n",
-                static_cast<unsigned long long>(runs), static_cast<unsigned long long>(options.seed),
+    std::printf("monkey: %llu seeds from %llu with %d KB, %llu steps in %.1f s (%.0f steps/s), %llu failed\n",
+                static_cast<unsigned long long>(runs), static_cast<unsigned long long>(options.seed), options.memory_kb,
                 static_cast<unsigned long long>(total_steps), seconds, seconds > 0 ? total_steps / seconds : 0.0,
                 static_cast<unsigned long long>(failed));
     std::printf("%llu passed, %llu failed\n", static_cast<unsigned long long>(runs - failed),

@@ -9,6 +9,7 @@
 #include "app/app_base.h"
 #include "app/menu.h"
 #include "app/menu_bar.h"
+#include "core/system_handlers.h"
 #include "demo/demo_commands.h"
 #include "demo/program.h"
 #include "hosts/common/script.h"
@@ -57,6 +58,27 @@ void keep_exits_closed(bool& rewired)
         View::disable_commands(off);
 }
 
+// The critical-error prompt waits for its key inside a DOS call, drawn on
+// the bottom row behind the views' back: nothing is judged while it asks.
+SystemErrorHandler g_error_handler = nullptr;
+bool g_in_error_prompt = false;
+
+uint16_t watched_error_handler(uint16_t code, uint8_t drive)
+{
+    g_in_error_prompt = true;
+    uint16_t answer = g_error_handler ? g_error_handler(code, drive) : 1;
+    g_in_error_prompt = false;
+    return answer;
+}
+
+void watch_error_prompt()
+{
+    if (system_error_handler == watched_error_handler)
+        return;
+    g_error_handler = system_error_handler;
+    system_error_handler = watched_error_handler;
+}
+
 class MonkeyHost : public pc::Host {
 public:
     MonkeyHost(hosts::ScriptRunner runner, const RunOptions& options) : runner_(std::move(runner)), options_(options)
@@ -71,7 +93,8 @@ public:
             options_.progress->steps_done = done;
         if (application && desktop && done > 0) {
             keep_exits_closed(rewired_);
-            if (done >= next_check_) {
+            watch_error_prompt();
+            if (done >= next_check_ && !g_in_error_prompt) {
                 // The program's idle work (the status line, the broadcast
                 // of a changed command set) runs after this wait: it gets
                 // one turn before the screen is judged.
@@ -92,6 +115,13 @@ public:
             return;
         case hosts::ScriptProgress::QUIT:
         case hosts::ScriptProgress::FINISHED:
+            if (g_in_error_prompt) {
+                // The prompt is answered first, as the user would.
+                runner_ = hosts::ScriptRunner();
+                std::string error;
+                runner_.load_text("key Esc\n", "monkey-end", error);
+                return;
+            }
             if (!idle_turn_given_) {
                 idle_turn_given_ = true;
                 return;
@@ -156,6 +186,7 @@ void run_in_this_process(const RunOptions& options)
     MonkeyHost host(std::move(runner), options);
     pc::MachineConfig config;
     config.clock = pc::ClockKind::VIRTUAL;
+    config.memory_kb = options.memory_kb;
     config.date = pc::DateTime{2027, 1, 4, 9, 30, 0, 0};
     // Beside the program lies the demo's help file.
     config.program_path = CODEMO_PATH;

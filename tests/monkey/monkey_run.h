@@ -18,6 +18,7 @@ struct Progress {
 struct RunOptions {
     std::string script;       // the whole script text
     size_t check_every = 250; // commands between checks
+    int memory_kb = 640;      // the PC's conventional memory
     std::string folder;       // the working directory, drive C:
     Progress* progress = nullptr;
 };

@@ -130,6 +130,12 @@ struct Operation {
     std::function<bool()> done;
 };
 
+// Test names and messages show an operation by its name.
+void PrintTo(const Operation& op, std::ostream* out)
+{
+    *out << op.name;
+}
+
 class OomLoop : public ::testing::TestWithParam<Operation> {
 protected:
     OomLoop() : folder_(make_folder()), machine_(machine_config(folder_), &host_)
