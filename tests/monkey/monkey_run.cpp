@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "app/app_base.h"
+#include "core/event.h"
 #include "app/menu.h"
 #include "app/menu_bar.h"
+#include "core/heap.h"
 #include "core/system_handlers.h"
 #include "demo/demo_commands.h"
 #include "demo/program.h"
@@ -20,6 +22,7 @@
 #include "views/commands.h"
 #include "views/globals.h"
 #include "views/view.h"
+#include "views/view_group.h"
 
 namespace monkey {
 
@@ -43,16 +46,23 @@ void rewire_shell_items(Menu* menu, int depth)
     }
 }
 
+CommandSet exits()
+{
+    CommandSet set;
+    set.enable_cmd(CMD_QUIT);
+    return set;
+}
+
 // Leaving the program (File > Exit, Alt+X) and the DOS shell are off
-// limits: the commands stay disabled, whatever a modal view restores.
+// limits until the end: the commands stay disabled, whatever a modal view
+// restores.
 void keep_exits_closed(bool& rewired)
 {
     if (!rewired && menu_bar) {
         rewire_shell_items(menu_bar->menu, 0);
         rewired = true;
     }
-    CommandSet off;
-    off.enable_cmd(CMD_QUIT);
+    CommandSet off = exits();
     off.enable_cmd(CMD_MONKEY_NOTHING);
     if (current_commands.intersects(off))
         View::disable_commands(off);
@@ -92,7 +102,8 @@ public:
         if (options_.progress)
             options_.progress->steps_done = done;
         if (application && desktop && done > 0) {
-            keep_exits_closed(rewired_);
+            if (!quitting_)
+                keep_exits_closed(rewired_);
             watch_error_prompt();
             if (done >= next_check_ && !g_in_error_prompt) {
                 // The program's idle work (the status line, the broadcast
@@ -115,20 +126,7 @@ public:
             return;
         case hosts::ScriptProgress::QUIT:
         case hosts::ScriptProgress::FINISHED:
-            if (g_in_error_prompt) {
-                // The prompt is answered first, as the user would.
-                runner_ = hosts::ScriptRunner();
-                std::string error;
-                runner_.load_text("key Esc\n", "monkey-end", error);
-                return;
-            }
-            if (!idle_turn_given_) {
-                idle_turn_given_ = true;
-                return;
-            }
-            check(machine, runner_.next_command());
-            finished_ = true;
-            machine.power_off(runner_.exit_code() == 0 ? RUN_PASSED : RUN_FAULT);
+            end_of_script(machine);
         }
     }
 
@@ -139,7 +137,7 @@ public:
 
     void power_off(pc::Machine& machine, int exit_code) override
     {
-        if (finished_)
+        if (ended_)
             return;
         std::string left = hosts::text_screen_left(machine);
         std::fprintf(stderr, "monkey: the program ended with exit code %d at %s\n%s", exit_code,
@@ -148,7 +146,69 @@ public:
         std::_Exit(RUN_ENDED_EARLY);
     }
 
+    // The program has returned from its main: the run is over.
+    void program_ended() { ended_ = true; }
+
 private:
+    // After the last step: the checks once more, then the user closes
+    // whatever is open with Esc and leaves by File > Exit, so that the
+    // program takes everything down itself.
+    void end_of_script(pc::Machine& machine)
+    {
+        if (g_in_error_prompt) {
+            press("key Esc");
+            return;
+        }
+        if (!final_checked_) {
+            if (!idle_turn_given_) {
+                idle_turn_given_ = true;
+                return;
+            }
+            check(machine, runner_.next_command());
+            final_checked_ = true;
+        }
+        // A modal view, or a window moved by the keys, waits for Esc.
+        if (modal_top || dragging()) {
+            if (++escapes_ > MAX_ESCAPES)
+                fault(machine, "the modal views do not close with Esc");
+            press("key Esc");
+            return;
+        }
+        if (++quit_requests_ > MAX_QUIT_REQUESTS)
+            fault(machine, "the program does not quit");
+        quitting_ = true;
+        View::enable_commands(exits());
+        Event e;
+        e.what = EVT_COMMAND;
+        e.message.command = CMD_QUIT;
+        application->put_event(e);
+    }
+
+    static bool dragging()
+    {
+        for (View* v = application; v; v = dynamic_cast<ViewGroup*>(v) ? static_cast<ViewGroup*>(v)->current : nullptr) {
+            if (v->has_state(STATE_DRAGGING))
+                return true;
+        }
+        return false;
+    }
+
+    void press(const char* keys)
+    {
+        runner_ = hosts::ScriptRunner();
+        std::string error;
+        runner_.load_text(std::string(keys) + "\n", "monkey-end", error);
+    }
+
+    [[noreturn]] void fault(pc::Machine& machine, const std::string& what)
+    {
+        hosts::ScreenText screen = hosts::capture_screen(machine);
+        std::fprintf(stderr, "monkey: at the end of the script: %s; the screen:\n%s", what.c_str(),
+                     hosts::screen_text_lines(screen).c_str());
+        std::fflush(nullptr);
+        std::_Exit(RUN_FAULT);
+    }
+
     void check(pc::Machine& machine, size_t done)
     {
         std::string fault = invariants::check_all(machine, application);
@@ -162,7 +222,13 @@ private:
     hosts::ScriptRunner runner_;
     RunOptions options_;
     size_t next_check_ = 0;
-    bool finished_ = false;
+    bool ended_ = false;
+    bool final_checked_ = false;
+    bool quitting_ = false;
+    static constexpr int MAX_ESCAPES = 100;
+    static constexpr int MAX_QUIT_REQUESTS = 20;
+    int escapes_ = 0;
+    int quit_requests_ = 0;
     bool rewired_ = false;
     static constexpr int MAX_IDLE_TURNS = 4;
     bool idle_turn_given_ = false;
@@ -192,6 +258,16 @@ void run_in_this_process(const RunOptions& options)
     config.program_path = CODEMO_PATH;
     pc::Machine machine(config, &host);
     int exit_code = codemo::program_main();
+    host.program_ended();
+    // The program has taken its views down and stopped its services: the
+    // heap holds nothing any more.
+    HeapCensus census = heap_census();
+    if (!census.fault.empty() || census.used_bytes != 0) {
+        std::fprintf(stderr, "monkey: after the program ended the heap holds %zu bytes in %zu blocks%s%s\n",
+                     census.used_bytes, census.live_blocks, census.fault.empty() ? "" : ": ", census.fault.c_str());
+        exit_code = RUN_FAULT;
+    }
+    std::fflush(nullptr);
     machine.power_off(exit_code);
 }
 
