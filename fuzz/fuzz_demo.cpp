@@ -82,6 +82,8 @@ struct Demo {
         folder = fs::temp_directory_path() / ("corvane-fuzz-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
+        std::ofstream(folder / "README.TXT") << "A file for the viewer.\n\tIts second line, after a tab,"
+                                             << std::string(100, '.') << "\n\n" << std::string(40, '\n');
         pc::MachineConfig config;
         config.clock = pc::ClockKind::VIRTUAL;
         config.mounts = {pc::Mount{'C', folder.string()}};

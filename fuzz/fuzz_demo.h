@@ -21,6 +21,10 @@ class HelpTopic;
 
 namespace fuzz {
 
+// A text file in the demo's folder from the start, the one the viewers of
+// the seeds show, so that a desktop file's viewers find their file.
+inline constexpr const char* VIEWED_FILE = "C:\\README.TXT";
+
 // The demo, started on the first call.
 codemo::DemoApp& demo();
 // The host folder that is drive C: and the demo's current directory.

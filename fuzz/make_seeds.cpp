@@ -105,13 +105,12 @@ int main(int argc, char** argv)
     }
     out_folder = argv[1];
     fuzz::demo();
-    std::ofstream(fuzz::demo_folder() / "README.TXT") << "A file for the viewer.\nIts second line.\n\tand a tab\n";
 
     // A desktop file with every accessory, and one of each window alone.
     for (uint16_t cmd : {codemo::CMD_PUZZLE, codemo::CMD_CALENDAR, codemo::CMD_ASCII_TABLE, codemo::CMD_CALCULATOR,
                          codemo::CMD_STYX})
         fuzz::command(cmd);
-    desktop->insert(application->valid_view(new codemo::FileWindow("C:\\README.TXT")));
+    desktop->insert(application->valid_view(new codemo::FileWindow(fuzz::VIEWED_FILE)));
     fuzz::command(codemo::CMD_SAVE_DESKTOP);
     {
         std::ifstream in(fuzz::demo_folder() / std::string(codemo::DESKTOP_FILE_NAME), std::ios::binary);
