@@ -5,6 +5,10 @@
 #include <bit>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/bios_data.h"
 #include "platform/machine.h"
 #include "platform/rom_fonts.h"
@@ -31,13 +35,6 @@ Bitmap pack(const uint8_t* lines, int height)
             b.hi |= uint64_t(lines[i]) << (8 * (i - 8));
     }
     return b;
-}
-
-Bitmap invert(const Bitmap& b, int height)
-{
-    uint64_t lo_mask = height >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * height)) - 1;
-    uint64_t hi_mask = height >= 16 ? ~uint64_t(0) : height <= 8 ? 0 : (uint64_t(1) << (8 * (height - 8))) - 1;
-    return Bitmap{~b.lo & lo_mask, ~b.hi & hi_mask};
 }
 
 // The glyphs of one font by bitmap, in an open-addressed table: matching a
@@ -109,26 +106,77 @@ private:
     std::array<uint8_t, 256> lit_{};
 };
 
-// One block: the four planes' bytes of each of its lines.
+// One block as four plane bitmaps, in the layout of a glyph's: line i in
+// byte i, the leftmost pixel in bit 7. `full` has every pixel of the block's
+// lines set; lines below the block are clear everywhere.
 struct Block {
     int height = 0;
-    std::array<std::array<uint8_t, 4>, MAX_LINES> lines{};
+    Bitmap full;
+    std::array<Bitmap, 4> planes;
 };
 
-// 0xFF in the bits whose pixel has colour `colour`.
-uint8_t colour_bits(const std::array<uint8_t, 4>& planes, int colour)
+Bitmap operator&(const Bitmap& a, const Bitmap& b)
 {
-    uint8_t differ = 0;
-    for (int p = 0; p < 4; ++p)
-        differ |= static_cast<uint8_t>(planes[static_cast<size_t>(p)] ^ ((colour >> p) & 1 ? 0xFF : 0x00));
-    return static_cast<uint8_t>(~differ);
+    return Bitmap{a.lo & b.lo, a.hi & b.hi};
 }
 
-int pixel_colour(const std::array<uint8_t, 4>& planes, int bit)
+Bitmap operator|(const Bitmap& a, const Bitmap& b)
+{
+    return Bitmap{a.lo | b.lo, a.hi | b.hi};
+}
+
+Bitmap operator^(const Bitmap& a, const Bitmap& b)
+{
+    return Bitmap{a.lo ^ b.lo, a.hi ^ b.hi};
+}
+
+// The lit pixels of a bitmap, counted in the bytes of both words at once:
+// the portable build has no popcount instruction.
+int pixel_count(const Bitmap& b)
+{
+    constexpr uint64_t M1 = 0x5555555555555555ull, M2 = 0x3333333333333333ull, M4 = 0x0F0F0F0F0F0F0F0Full;
+    uint64_t lo = b.lo - ((b.lo >> 1) & M1), hi = b.hi - ((b.hi >> 1) & M1);
+    lo = (lo & M2) + ((lo >> 2) & M2);
+    hi = (hi & M2) + ((hi >> 2) & M2);
+    uint64_t bytes = ((lo + (lo >> 4)) & M4) + ((hi + (hi >> 4)) & M4);  // up to 16 per byte
+    return static_cast<int>((bytes * 0x0101010101010101ull) >> 56);
+}
+
+// Every pixel of lines [first, last].
+Bitmap line_range(int first, int last)
+{
+    auto bytes = [](int from, int to) {  // bytes [from, to) of one word, within 0-8
+        from = std::clamp(from, 0, 8);
+        to = std::clamp(to, 0, 8);
+        if (from >= to)
+            return uint64_t(0);
+        uint64_t upper = to == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * to)) - 1;
+        return upper & ~((uint64_t(1) << (8 * from)) - 1);
+    };
+    return Bitmap{bytes(first, last + 1), bytes(first - 8, last - 7)};
+}
+
+uint8_t line_byte(const Bitmap& b, int line)
+{
+    return static_cast<uint8_t>((line < 8 ? b.lo >> (8 * line) : b.hi >> (8 * (line - 8))) & 0xFF);
+}
+
+// The pixels of `block` in colour `colour`.
+Bitmap colour_pixels(const Block& block, int colour)
+{
+    Bitmap in = block.full;
+    for (int p = 0; p < 4; ++p) {
+        const Bitmap& plane = block.planes[static_cast<size_t>(p)];
+        in = in & ((colour >> p) & 1 ? plane : plane ^ block.full);
+    }
+    return in;
+}
+
+int pixel_colour(const Block& block, int line, int bit)
 {
     int colour = 0;
     for (int p = 0; p < 4; ++p)
-        colour |= ((planes[static_cast<size_t>(p)] >> bit) & 1) << p;
+        colour |= ((line_byte(block.planes[static_cast<size_t>(p)], line) >> bit) & 1) << p;
     return colour;
 }
 
@@ -136,29 +184,21 @@ int pixel_colour(const std::array<uint8_t, 4>& planes, int bit)
 // more colours or its shape is no glyph.
 bool read_two_colours(const Block& block, const GlyphIndex& index, ScreenCell& cell)
 {
-    const int h = block.height;
-    const int a = pixel_colour(block.lines[0], 7);
-    std::array<uint8_t, MAX_LINES> in_a{};
-    int other_line = -1;
-    for (int i = 0; i < h; ++i) {
-        in_a[static_cast<size_t>(i)] = colour_bits(block.lines[static_cast<size_t>(i)], a);
-        if (other_line < 0 && in_a[static_cast<size_t>(i)] != 0xFF)
-            other_line = i;
-    }
-    if (other_line < 0) {
+    const int a = pixel_colour(block, 0, 7);
+    const Bitmap lit_a = colour_pixels(block, a);
+    if (lit_a == block.full) {
         cell = ScreenCell{0x20, static_cast<uint8_t>(a << 4 | a), false};
         return true;
     }
-    const uint8_t first_other = static_cast<uint8_t>(~in_a[static_cast<size_t>(other_line)]);
-    const int b = pixel_colour(block.lines[static_cast<size_t>(other_line)], std::bit_width(first_other) - 1);
-    for (int i = 0; i < h; ++i) {
-        auto line = static_cast<size_t>(i);
-        if ((colour_bits(block.lines[line], b) | in_a[line]) != 0xFF)
-            return false;
-    }
-    Bitmap lit_a = pack(in_a.data(), h);
-    int glyph_a = index.find(lit_a);              // drawn in colour a on b
-    int glyph_b = index.find(invert(lit_a, h));   // drawn in colour b on a
+    // The second colour is the leftmost pixel of the first line that has
+    // one not in the first.
+    const Bitmap others = lit_a ^ block.full;
+    const int other_line = others.lo ? std::countr_zero(others.lo) / 8 : 8 + std::countr_zero(others.hi) / 8;
+    const int b = pixel_colour(block, other_line, std::bit_width(line_byte(others, other_line)) - 1);
+    if ((lit_a | colour_pixels(block, b)) != block.full)
+        return false;
+    int glyph_a = index.find(lit_a);     // drawn in colour a on b
+    int glyph_b = index.find(others);    // drawn in colour b on a
     if (glyph_a >= 0 && glyph_b >= 0) {
         int lit_in_a = index.lit(glyph_a), lit_in_b = index.lit(glyph_b);
         bool take_b = lit_in_b < lit_in_a || (lit_in_b == lit_in_a && a > b);
@@ -173,14 +213,42 @@ bool read_two_colours(const Block& block, const GlyphIndex& index, ScreenCell& c
     return true;
 }
 
-// The colours present on each line, one bit per colour.
-uint16_t line_colours(const std::array<uint8_t, 4>& planes)
-{
-    uint16_t set = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        set = static_cast<uint16_t>(set | (1u << pixel_colour(planes, bit)));
-    return set;
-}
+// Each colour's pixels in a block, and the colours present.
+struct ColourCensus {
+    std::array<Bitmap, 16> pixels;
+    uint16_t present = 0;
+
+    // The pixels of each pair of bits of the two low planes and of the two
+    // high planes, and then of each colour from one of each.
+    explicit ColourCensus(const Block& block)
+    {
+        std::array<Bitmap, 4> low, high;
+        for (size_t bits = 0; bits < 4; ++bits) {
+            auto plane = [&](size_t p, bool set) { return set ? block.planes[p] : block.planes[p] ^ block.full; };
+            low[bits] = plane(0, bits & 1) & plane(1, bits & 2);
+            high[bits] = plane(2, bits & 1) & plane(3, bits & 2);
+        }
+        for (size_t c = 0; c < 16; ++c) {
+            pixels[c] = low[c & 3] & high[c >> 2];
+            if (pixels[c].lo | pixels[c].hi)
+                present = static_cast<uint16_t>(present | 1u << c);
+        }
+    }
+
+    // The colours on each of the first `height` lines.
+    std::array<uint16_t, MAX_LINES> line_colours(int height) const
+    {
+        std::array<uint16_t, MAX_LINES> lines{};
+        for (int c = 0; c < 16; ++c) {
+            if (!(present & (1u << c)))
+                continue;
+            for (int i = 0; i < height; ++i)
+                if (line_byte(pixels[static_cast<size_t>(c)], i))
+                    lines[static_cast<size_t>(i)] = static_cast<uint16_t>(lines[static_cast<size_t>(i)] | 1u << c);
+        }
+        return lines;
+    }
+};
 
 // XOR with colour 15 turns colour c into 15 - c: the colour set reversed.
 uint16_t xor15(uint16_t set)
@@ -194,44 +262,39 @@ uint16_t xor15(uint16_t set)
 
 // A block that holds the XOR cursor over a run of lines reads as the cell
 // beneath once those lines are inverted back.
-bool read_under_cursor(const Block& block, const GlyphIndex& index, ScreenCell& cell)
+bool read_under_cursor(const Block& block, const ColourCensus& census, const GlyphIndex& index, ScreenCell& cell)
 {
     const int h = block.height;
+    // The cursor adds at most two colours to a cell of two.
+    if (std::popcount(census.present) > 4)
+        return false;
+    const std::array<uint16_t, MAX_LINES> line_colours = census.line_colours(h);
     std::array<uint16_t, MAX_LINES + 1> before{}, after{};
     std::array<uint16_t, MAX_LINES> inverted{};
     for (int i = 0; i < h; ++i) {
-        uint16_t set = line_colours(block.lines[static_cast<size_t>(i)]);
+        uint16_t set = line_colours[static_cast<size_t>(i)];
         inverted[static_cast<size_t>(i)] = xor15(set);
         before[static_cast<size_t>(i + 1)] = static_cast<uint16_t>(before[static_cast<size_t>(i)] | set);
     }
     for (int i = h - 1; i >= 0; --i)
         after[static_cast<size_t>(i)] =
-            static_cast<uint16_t>(after[static_cast<size_t>(i + 1)] | line_colours(block.lines[static_cast<size_t>(i)]));
-    if (std::popcount(before[static_cast<size_t>(h)]) > 4)
-        return false;
-    // runs[first][last]: the colours of lines first-last once inverted.
-    std::array<std::array<uint16_t, MAX_LINES>, MAX_LINES> runs{};
-    for (int first = 0; first < h; ++first) {
-        uint16_t run = 0;
-        for (int last = first; last < h; ++last) {
-            run = static_cast<uint16_t>(run | inverted[static_cast<size_t>(last)]);
-            runs[static_cast<size_t>(first)][static_cast<size_t>(last)] = run;
-        }
-    }
+            static_cast<uint16_t>(after[static_cast<size_t>(i + 1)] | line_colours[static_cast<size_t>(i)]);
     // Shorter runs first: where the colours are each other's inverse, a run
     // and its complement both read as a glyph, and a cursor is the smaller part.
     for (int length = 1; length <= h; ++length) {
         for (int first = 0; first + length <= h; ++first) {
             int last = first + length - 1;
-            uint16_t set = static_cast<uint16_t>(before[static_cast<size_t>(first)] |
-                                                 runs[static_cast<size_t>(first)][static_cast<size_t>(last)] |
+            uint16_t run = 0;
+            for (int i = first; i <= last; ++i)
+                run = static_cast<uint16_t>(run | inverted[static_cast<size_t>(i)]);
+            uint16_t set = static_cast<uint16_t>(before[static_cast<size_t>(first)] | run |
                                                  after[static_cast<size_t>(last + 1)]);
             if (std::popcount(set) > 2)
                 continue;
             Block undone = block;
-            for (int i = first; i <= last; ++i)
-                for (auto& plane : undone.lines[static_cast<size_t>(i)])
-                    plane = static_cast<uint8_t>(~plane);
+            const Bitmap lines = line_range(first, last);
+            for (Bitmap& plane : undone.planes)
+                plane = plane ^ lines;
             if (read_two_colours(undone, index, cell))
                 return true;
         }
@@ -239,92 +302,82 @@ bool read_under_cursor(const Block& block, const GlyphIndex& index, ScreenCell& 
     return false;
 }
 
-ScreenCell read_graphics(const Block& block)
+ScreenCell read_graphics(const Block& block, const ColourCensus& census)
 {
+    // The most frequent colour first, and on a tie the lower index: each
+    // colour keyed by its count and then its index reversed.
     std::array<int, 16> count{};
-    for (int i = 0; i < block.height; ++i)
-        for (int bit = 0; bit < 8; ++bit)
-            ++count[static_cast<size_t>(pixel_colour(block.lines[static_cast<size_t>(i)], bit))];
-    auto order = [&](int x, int y) { return count[static_cast<size_t>(x)] > count[static_cast<size_t>(y)] || (count[static_cast<size_t>(x)] == count[static_cast<size_t>(y)] && x < y); };
-    int major = 0, minor = -1;
-    for (int c = 1; c < 16; ++c)
-        if (order(c, major))
-            major = c;
-    for (int c = 0; c < 16; ++c)
-        if (c != major && count[static_cast<size_t>(c)] > 0 && (minor < 0 || order(c, minor)))
-            minor = c;
-    if (minor < 0)
-        minor = major;
+    int major_key = -1;
+    for (int c = 0; c < 16; ++c) {
+        count[static_cast<size_t>(c)] = pixel_count(census.pixels[static_cast<size_t>(c)]);
+        major_key = std::max(major_key, count[static_cast<size_t>(c)] * 16 + (15 - c));
+    }
+    const int major = 15 - (major_key & 15);
+    int minor_key = -1;
+    for (int c = 0; c < 16; ++c) {
+        int key = c != major && count[static_cast<size_t>(c)] > 0 ? count[static_cast<size_t>(c)] * 16 + (15 - c) : -1;
+        minor_key = std::max(minor_key, key);
+    }
+    const int minor = minor_key < 0 ? major : 15 - (minor_key & 15);
     int total = block.height * 8;
     int rest = total - count[static_cast<size_t>(major)];
     uint8_t shade = rest * 4 <= total ? SCREEN_SHADE_LIGHT : rest * 2 <= total ? SCREEN_SHADE_MEDIUM : SCREEN_SHADE_DARK;
     return ScreenCell{shade, static_cast<uint8_t>(major << 4 | minor), true};
 }
 
-ScreenCells read_planar(const Vga& vga, int char_height)
+// Lines [first, end) of a cell, from the address of its first line, as four
+// plane bitmaps of up to eight lines each.
+void load_lines(const PlaneBytes* planes, uint32_t at, int first, int end, std::array<Bitmap, 4>& out, bool high)
 {
-    const Display& d = vga.display();
-    const GlyphIndex& index = GlyphIndex::for_height(char_height);
-    ScreenCells screen;
-    screen.columns = d.width / 8;
-    screen.rows = d.height / char_height;
-    screen.cells.resize(size_t(screen.columns) * size_t(screen.rows));
-    const PlaneBytes* planes = vga.planes();
-    const uint32_t start = vga.crtc().start_address();
-    Block block;
-    block.height = char_height;
-    auto load = [&](int row, int col) {
-        uint32_t base = start + uint32_t(row * char_height) * VGA_BYTES_PER_ROW + uint32_t(col);
-        for (int i = 0; i < char_height; ++i) {
-            uint32_t o = (base + uint32_t(i) * VGA_BYTES_PER_ROW) & (VGA_PLANE_SIZE - 1);
-            auto& line = block.lines[static_cast<size_t>(i)];
-            PlaneBytes v = planes[o];
-            line = {plane_byte(v, 0), plane_byte(v, 1), plane_byte(v, 2), plane_byte(v, 3)};
-        }
+    const int count = end - first;
+    auto word = [&](int i) {
+        return i < count ? planes[(at + uint32_t(i) * VGA_BYTES_PER_ROW) & (VGA_PLANE_SIZE - 1)] : PlaneBytes(0);
     };
-    // Cells that read as a glyph once a run of their lines is inverted: the
-    // XOR cursor, or a drawing in two colours that are each other's inverse
-    // (yellow strokes on blue). There is one cursor, so when more than one
-    // cell reads so, none of them is the cursor and all are graphics.
-    std::vector<int> under_cursor;
-    for (int row = 0; row < screen.rows; ++row) {
-        for (int col = 0; col < screen.columns; ++col) {
-            load(row, col);
-            ScreenCell& cell = screen.cells[size_t(row) * size_t(screen.columns) + size_t(col)];
-            if (read_two_colours(block, index, cell))
-                continue;
-            if (read_under_cursor(block, index, cell))
-                under_cursor.push_back(row * screen.columns + col);
-            else
-                cell = read_graphics(block);
-        }
+    uint64_t p[4] = {};
+#if defined(__SSE2__)
+    // Eight words of four plane bytes transposed into four planes of
+    // eight line bytes, by three rounds of byte interleaving.
+    __m128i a = _mm_set_epi32(int(word(3)), int(word(2)), int(word(1)), int(word(0)));
+    __m128i b = _mm_set_epi32(int(word(7)), int(word(6)), int(word(5)), int(word(4)));
+    __m128i t0 = _mm_unpacklo_epi8(a, b), t1 = _mm_unpackhi_epi8(a, b);
+    __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+    __m128i planes01 = _mm_unpacklo_epi8(u0, u1), planes23 = _mm_unpackhi_epi8(u0, u1);
+    p[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(planes01));
+    p[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(planes01, planes01)));
+    p[2] = static_cast<uint64_t>(_mm_cvtsi128_si64(planes23));
+    p[3] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(planes23, planes23)));
+#else
+    for (int i = 0; i < count; ++i) {
+        const uint64_t v = word(i);
+        for (int plane = 0; plane < 4; ++plane)
+            p[plane] |= ((v >> (8 * plane)) & 0xFF) << (8 * i);
     }
-    if (under_cursor.size() == 1) {
-        screen.cursor_col = under_cursor[0] % screen.columns;
-        screen.cursor_row = under_cursor[0] / screen.columns;
-    } else {
-        for (int i : under_cursor) {
-            load(i / screen.columns, i % screen.columns);
-            screen.cells[size_t(i)] = read_graphics(block);
-        }
-    }
-    return screen;
+#endif
+    for (size_t plane = 0; plane < 4; ++plane)
+        (high ? out[plane].hi : out[plane].lo) = p[plane];
 }
 
-ScreenCells read_text(Machine& machine, const Vga& vga)
+// The block of a cell: its lines' four plane bytes, read one address at a time.
+Block load_block(const PlaneBytes* planes, uint32_t start, int char_height, int row, int col)
 {
-    const Display& d = vga.display();
-    ScreenCells screen;
-    screen.columns = d.columns;
-    screen.rows = d.rows;
-    screen.cells.resize(size_t(d.columns) * size_t(d.rows));
-    const uint8_t* mem = machine.image() + d.text_base;
-    const uint32_t start = vga.crtc().start_address();
-    for (size_t i = 0; i < screen.cells.size(); ++i) {
-        uint32_t at = (start + uint32_t(i)) * 2 & (TEXT_BUFFER_SIZE - 1);
-        screen.cells[i] = ScreenCell{mem[at], mem[at + 1], false};
-    }
-    return screen;
+    Block block;
+    block.height = char_height;
+    block.full = line_range(0, char_height - 1);
+    uint32_t at = start + uint32_t(row * char_height) * VGA_BYTES_PER_ROW + uint32_t(col);
+    const int top = std::min(char_height, 8);
+    load_lines(planes, at, 0, top, block.planes, false);
+    load_lines(planes, at + uint32_t(top) * VGA_BYTES_PER_ROW, top, char_height, block.planes, true);
+    return block;
+}
+
+// Cells are as tall as the font the BIOS reports; the mode's own when the
+// report is no font this machine has.
+int cell_height(Machine& machine)
+{
+    int height = machine.image()[BDA_CHAR_HEIGHT];
+    if (height != 8 && height != 14 && height != 16)
+        height = machine.vga().display().char_height;
+    return height;
 }
 }
 
@@ -338,15 +391,95 @@ const ScreenCell& ScreenCells::at(int col, int row) const
 
 ScreenCells read_screen(Machine& machine)
 {
+    ScreenReader reader;
+    return reader.read(machine);
+}
+
+const ScreenCells& ScreenReader::read(Machine& machine, const std::vector<uint8_t>* changed_lines)
+{
     const Vga& vga = machine.vga();
-    if (vga.display().is_text())
-        return read_text(machine, vga);
-    // Cells are as tall as the font the BIOS reports; the mode's own when the
-    // report is no font this machine has.
-    int height = machine.image()[BDA_CHAR_HEIGHT];
-    if (height != 8 && height != 14 && height != 16)
-        height = vga.display().char_height;
-    return read_planar(vga, height);
+    const Display& d = vga.display();
+    Layout layout;
+    layout.text = d.is_text();
+    layout.start = vga.crtc().start_address();
+    if (layout.text) {
+        layout.columns = d.columns;
+        layout.rows = d.rows;
+    } else {
+        layout.char_height = cell_height(machine);
+        layout.columns = d.width / 8;
+        layout.rows = d.height / layout.char_height;
+    }
+    const bool whole = !read_before_ || !changed_lines || layout.text || !(layout == layout_);
+    read_before_ = true;
+    layout_ = layout;
+    const auto rows = static_cast<size_t>(layout.rows);
+    rows_changed_.assign(rows, whole ? 1 : 0);
+    if (whole) {
+        screen_ = ScreenCells{};
+        screen_.columns = layout.columns;
+        screen_.rows = layout.rows;
+        screen_.cells.assign(size_t(layout.columns) * rows, ScreenCell{});
+        seen_through_.assign(rows, {});
+    }
+    if (layout.text) {
+        const uint8_t* mem = machine.image() + d.text_base;
+        for (size_t i = 0; i < screen_.cells.size(); ++i) {
+            uint32_t at = (layout.start + uint32_t(i)) * 2 & (TEXT_BUFFER_SIZE - 1);
+            screen_.cells[i] = ScreenCell{mem[at], mem[at + 1], false};
+        }
+        return screen_;
+    }
+
+    const int h = layout.char_height;
+    for (int row = 0; row < layout.rows; ++row) {
+        bool changed = whole;
+        for (int line = row * h; !changed && line < (row + 1) * h && size_t(line) < changed_lines->size(); ++line)
+            changed = (*changed_lines)[size_t(line)] != 0;
+        if (changed) {
+            rows_changed_[size_t(row)] = 1;
+            read_row(machine, row);
+        }
+    }
+    // There is one cursor: when more than one cell reads as a glyph only
+    // through an inverted run, none of them is the cursor and all are graphics.
+    size_t seen = 0;
+    for (const auto& row : seen_through_)
+        seen += row.size();
+    screen_.cursor_col = screen_.cursor_row = -1;
+    for (size_t row = 0; row < rows; ++row) {
+        for (const SeenThrough& s : seen_through_[row]) {
+            screen_.cells[size_t(s.cell)] = seen == 1 ? s.under_cursor : s.as_graphics;
+            if (seen == 1) {
+                screen_.cursor_col = s.cell % layout.columns;
+                screen_.cursor_row = s.cell / layout.columns;
+            }
+            rows_changed_[row] = 1;
+        }
+    }
+    return screen_;
+}
+
+void ScreenReader::read_row(Machine& machine, int row)
+{
+    const Vga& vga = machine.vga();
+    const GlyphIndex& index = GlyphIndex::for_height(layout_.char_height);
+    const PlaneBytes* planes = vga.planes();
+    std::vector<SeenThrough>& seen = seen_through_[size_t(row)];
+    seen.clear();
+    for (int col = 0; col < layout_.columns; ++col) {
+        const int at = row * layout_.columns + col;
+        ScreenCell& cell = screen_.cells[size_t(at)];
+        Block block = load_block(planes, layout_.start, layout_.char_height, row, col);
+        if (read_two_colours(block, index, cell))
+            continue;
+        ColourCensus census(block);
+        ScreenCell through;
+        if (read_under_cursor(block, census, index, through))
+            seen.push_back(SeenThrough{at, through, read_graphics(block, census)});
+        else
+            cell = read_graphics(block, census);
+    }
 }
 
 } // namespace pc

@@ -46,6 +46,44 @@ inline constexpr uint8_t SCREEN_SHADE_LIGHT = 0xB0;
 inline constexpr uint8_t SCREEN_SHADE_MEDIUM = 0xB1;
 inline constexpr uint8_t SCREEN_SHADE_DARK = 0xB2;
 
+// The whole screen, read at once.
 ScreenCells read_screen(Machine& machine);
+
+// The screen kept between reads, for a host that shows it again and again:
+// only the rows that changed picture lines cross are read anew.
+class ScreenReader {
+public:
+    // With `changed_lines` (one flag per picture line since the last read),
+    // the rows they touch; without, and whenever the mode, the font or the
+    // display's start differ from the last read, all of it.
+    const ScreenCells& read(Machine& machine, const std::vector<uint8_t>* changed_lines = nullptr);
+
+    const ScreenCells& cells() const { return screen_; }
+    // One flag per row: whether the last read may have changed its cells.
+    const std::vector<uint8_t>& rows_changed() const { return rows_changed_; }
+
+private:
+    // A cell that reads as a glyph once a run of its lines is inverted, in
+    // both readings: which one it gets depends on how many such cells there are.
+    struct SeenThrough {
+        int cell = 0;
+        ScreenCell under_cursor;
+        ScreenCell as_graphics;
+    };
+    struct Layout {
+        bool text = true;
+        int columns = 0, rows = 0, char_height = 0;
+        uint32_t start = 0;
+        bool operator==(const Layout&) const = default;
+    };
+
+    void read_row(Machine& machine, int row);
+
+    ScreenCells screen_;
+    Layout layout_;
+    bool read_before_ = false;
+    std::vector<uint8_t> rows_changed_;
+    std::vector<std::vector<SeenThrough>> seen_through_;  // per row
+};
 
 } // namespace pc

@@ -227,4 +227,61 @@ TEST_F(ScreenReaderTest, BlocksThatAreNoGlyphReadAsGraphics)
     EXPECT_FALSE(pc::read_screen(machine).at(5, 2).graphics);
 }
 
+// A reader kept between reads takes in only the rows that changed and
+// still agrees with a whole read: a repainted cell, a cursor that appears,
+// a second cell that makes both graphics and leaves again, a mode change.
+TEST_F(ScreenReaderTest, AKeptReaderReadsOnlyChangedRowsAndAgreesWithAWholeRead)
+{
+    set_mode(0x12);
+    pc::Vga& vga = machine.vga();
+    for (int cell = 0; cell < 80 * rows; ++cell)
+        paint(cell % 80, cell / 80, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13 + 1));
+    pc::ScreenReader reader;
+    std::vector<uint8_t> changed;
+    auto read_changes = [&](const char* step) {
+        (void)vga.take_changes(changed);
+        const pc::ScreenCells& kept = reader.read(machine, &changed);
+        pc::ScreenCells whole = pc::read_screen(machine);
+        EXPECT_EQ(kept.cursor_col, whole.cursor_col) << step;
+        EXPECT_EQ(kept.cursor_row, whole.cursor_row) << step;
+        EXPECT_EQ(kept.rows, whole.rows) << step;
+        EXPECT_TRUE(kept.cells == whole.cells) << step;
+        std::vector<int> rows_changed;
+        for (size_t row = 0; row < reader.rows_changed().size(); ++row)
+            if (reader.rows_changed()[row])
+                rows_changed.push_back(static_cast<int>(row));
+        return rows_changed;
+    };
+    EXPECT_EQ(read_changes("first read").size(), size_t(rows));
+
+    paint(3, 5, 'Q', 0x2F);
+    EXPECT_EQ(read_changes("one cell"), (std::vector<int>{5}));
+    EXPECT_EQ(reader.cells().at(3, 5), (pc::ScreenCell{'Q', 0x2F, false}));
+
+    paint(40, 10, 'k', 0x4E);
+    xor_cursor(40, 10, height - 2, height - 1);
+    EXPECT_EQ(read_changes("the cursor"), (std::vector<int>{10}));
+    EXPECT_EQ(reader.cells().cursor_col, 40);
+    EXPECT_EQ(reader.cells().at(40, 10), (pc::ScreenCell{'k', 0x4E, false}));
+
+    paint(7, 20, ' ', 0x10);
+    xor_cursor(7, 20, 1, 2);
+    EXPECT_EQ(read_changes("a second seen through"), (std::vector<int>{10, 20}))
+        << "the cursor's row changes without a line of it changing";
+    EXPECT_EQ(reader.cells().cursor_col, -1);
+    EXPECT_TRUE(reader.cells().at(40, 10).graphics);
+
+    paint(7, 20, ' ', 0x10);
+    EXPECT_EQ(read_changes("the second gone"), (std::vector<int>{10, 20}));
+    EXPECT_EQ(reader.cells().cursor_row, 10);
+    EXPECT_EQ(reader.cells().at(40, 10), (pc::ScreenCell{'k', 0x4E, false}));
+
+    EXPECT_TRUE(read_changes("nothing changed").size() <= 1) << "at most the cursor's row";
+
+    set_mode(0x10);
+    paint(79, 24, 'z', 0x71);
+    EXPECT_EQ(read_changes("another mode").size(), 25u);
+    EXPECT_EQ(reader.cells().at(79, 24), (pc::ScreenCell{'z', 0x71, false}));
+}
+
 } // namespace
