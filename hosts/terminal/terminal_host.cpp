@@ -203,7 +203,7 @@ void TerminalHost::deliver_mouse(pc::Machine& machine, const MouseReport& mouse)
 
 void TerminalHost::present(pc::Machine& machine, bool now)
 {
-    if (machine.vga().take_changes(changed_lines_))
+    if (changes_.gather(machine.vga()))
         dirty_ = true;
     pc::VideoBios& video = machine.video();
     int cursor[3] = {video.cursor_visible() ? 1 : 0, video.cursor_column(), video.cursor_row()};
@@ -219,7 +219,9 @@ void TerminalHost::present(pc::Machine& machine, bool now)
     if (!dirty_ || (!now && t - last_present_ms_ < PRESENT_INTERVAL_MS))
         return;
     output_.clear();
-    screen_.draw(machine, columns_, rows_, output_);
+    // Only the rows that changed are read back from the picture.
+    screen_.draw(machine, columns_, rows_, output_, &changes_.lines());
+    changes_.clear();
     session_.write(output_);
     // Only a part in view: every move of the mouse is wanted, so that the
     // part can follow it to the edges.

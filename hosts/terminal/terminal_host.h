@@ -11,6 +11,7 @@
 
 #include "hosts/common/launcher.h"
 #include "hosts/common/interactive_script.h"
+#include "hosts/common/picture_changes.h"
 #include "hosts/terminal/key_press_feed.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_screen.h"
@@ -54,7 +55,7 @@ private:
     KeyPressFeed keys_;
     std::vector<TerminalEvent> parsed_;
     std::string output_;
-    std::vector<uint8_t> changed_lines_;
+    PictureChanges changes_;
 
     InteractiveScript script_;
 

@@ -49,17 +49,28 @@ std::string TerminalScreen::size_notice(int screen_columns, int screen_rows, int
            " screen, following the mouse and the cursor ";
 }
 
-void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::string& out)
+void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::string& out,
+                          const std::vector<uint8_t>* changed_lines)
 {
     pc::Vga& vga = machine.vga();
     const pc::Display& display = vga.display();
-    for (int i = 0; i < 16; ++i)
-        palette_[i] = vga.palette_rgb(static_cast<uint8_t>(i));
-    pc::ScreenCells cells = pc::read_screen(machine);
+    bool same_look = true;
+    for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = vga.palette_rgb(static_cast<uint8_t>(i));
+        same_look = same_look && palette_[i] == rgb;
+        palette_[i] = rgb;
+    }
+    bool mono = display.kind == pc::DisplayKind::MONO_TEXT;
+    bool blink = display.is_text() && (vga.attr(pc::ATTR_MODE_CONTROL) & pc::ATTR_MODE_BLINK);
+    same_look = same_look && mono == mono_ && blink == blink_;
+    mono_ = mono;
+    blink_ = blink;
+    const pc::ScreenCells& cells = reader_.read(machine, changed_lines);
     screen_columns_ = std::max(cells.columns, 1);
     screen_rows_ = std::max(cells.rows, 1);
     cell_width_ = std::max(vga.frame_width() / screen_columns_, 1);
     cell_height_ = std::max(vga.frame_height() / screen_rows_, 1);
+    update_looks(machine, !same_look);
 
     if (canvas_.columns() != columns || canvas_.rows() != rows)
         canvas_.resize(columns, rows);
@@ -87,27 +98,12 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
     cursor_column_ = visible ? cursor_column : -1;
     cursor_row_ = visible ? cursor_row : -1;
     clamp_view();
-    bool mono = display.kind == pc::DisplayKind::MONO_TEXT;
-    bool blink = display.is_text() && (vga.attr(pc::ATTR_MODE_CONTROL) & pc::ATTR_MODE_BLINK);
 
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             TermCell cell{U' ', 0xAAAAAA, OUTSIDE_BG};
-            if (row < shown_rows && column < shown_columns) {
-                const pc::ScreenCell& sc = cells.at(column + left_, row + top_);
-                if (sc.graphics) {
-                    cell = graphics_cell(machine, column + left_, row + top_);
-                } else {
-                    cell.codepoint = cp437_code_point(sc.ch);
-                    if (mono) {
-                        mono_colours(sc.attr, cell.fg, cell.bg);
-                    } else {
-                        cell.fg = palette_[sc.attr & 0x0F];
-                        // With blinking on, the top bit blinks instead of brightening.
-                        cell.bg = palette_[(sc.attr >> 4) & (blink ? 0x07 : 0x0F)];
-                    }
-                }
-            }
+            if (row < shown_rows && column < shown_columns)
+                cell = looks_[size_t(row + top_) * size_t(cells.columns) + size_t(column + left_)];
             canvas_.set(column, row, cell);
         }
     }
@@ -125,6 +121,37 @@ void TerminalScreen::draw(pc::Machine& machine, int columns, int rows, std::stri
     visible = visible && cursor_column >= 0 && cursor_row >= 0 && cursor_column < shown_columns
         && cursor_row < shown_rows;
     canvas_.place_cursor(out, cursor_column, cursor_row, visible);
+}
+
+void TerminalScreen::update_looks(pc::Machine& machine, bool all_rows)
+{
+    const pc::ScreenCells& cells = reader_.cells();
+    const size_t count = size_t(cells.columns) * size_t(cells.rows);
+    if (looks_.size() != count) {
+        looks_.assign(count, TermCell{});
+        all_rows = true;
+    }
+    const std::vector<uint8_t>& changed = reader_.rows_changed();
+    for (int row = 0; row < cells.rows; ++row) {
+        if (!all_rows && !changed[size_t(row)])
+            continue;
+        for (int column = 0; column < cells.columns; ++column) {
+            const pc::ScreenCell& sc = cells.at(column, row);
+            TermCell& cell = looks_[size_t(row) * size_t(cells.columns) + size_t(column)];
+            if (sc.graphics) {
+                cell = graphics_cell(machine, column, row);
+                continue;
+            }
+            cell = TermCell{cp437_code_point(sc.ch), 0xAAAAAA, OUTSIDE_BG};
+            if (mono_) {
+                mono_colours(sc.attr, cell.fg, cell.bg);
+            } else {
+                cell.fg = palette_[sc.attr & 0x0F];
+                // With blinking on, the top bit blinks instead of brightening.
+                cell.bg = palette_[(sc.attr >> 4) & (blink_ ? 0x07 : 0x0F)];
+            }
+        }
+    }
 }
 
 void TerminalScreen::clamp_view()

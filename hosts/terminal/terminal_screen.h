@@ -5,11 +5,13 @@
 // (saying so on its last line for a while).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "hosts/terminal/block_glyph.h"
 #include "hosts/terminal/terminal_canvas.h"
+#include "platform/screen_reader.h"
 
 namespace pc {
 class Machine;
@@ -24,8 +26,11 @@ public:
     // Draws the machine's screen for a terminal of `columns` × `rows`,
     // appending to `out` what the terminal needs to catch up, the cursor
     // included. When the text cursor has moved out of the part shown, the
-    // part moves the least that brings it in.
-    void draw(pc::Machine& machine, int columns, int rows, std::string& out);
+    // part moves the least that brings it in. With `changed_lines` (one flag
+    // per picture line since the last draw) only the rows they cross are
+    // read back from the picture; without, all of them.
+    void draw(pc::Machine& machine, int columns, int rows, std::string& out,
+              const std::vector<uint8_t>* changed_lines = nullptr);
     // The terminal's contents are unknown (a program of the host used it).
     void invalidate() { canvas_.invalidate(); }
 
@@ -52,6 +57,8 @@ public:
 
 private:
     TermCell graphics_cell(pc::Machine& machine, int column, int row);
+    // The terminal's cell for each screen cell, as of the last draw.
+    void update_looks(pc::Machine& machine, bool all_rows);
     void keep_in_view(int column, int row);
     void clamp_view();
 
@@ -72,6 +79,10 @@ private:
     int cell_height_ = 16;
     std::vector<uint8_t> block_;
     uint32_t palette_[16] = {};
+    pc::ScreenReader reader_;
+    std::vector<TermCell> looks_;
+    bool mono_ = false;
+    bool blink_ = false;
 };
 
 } // namespace hosts

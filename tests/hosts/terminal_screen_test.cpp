@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "hosts/terminal/terminal_screen.h"
 #include "platform/config.h"
 #include "platform/pc.h"
+#include "platform/vga.h"
 #include "platform/vga_registers.h"
 #include "tests/support/machine_fixture.h"
 
@@ -263,6 +265,50 @@ TEST_F(TerminalScreenTest, GraphicsCursorIsFoundInThePicture)
     std::string tail = "\x1b[3;4H\x1b[?25h";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+// Told which picture lines changed, the screen reads back only the rows
+// they cross; what it shows elsewhere stays as read before.
+TEST_F(TerminalScreenTest, OnlyTheRowsOfChangedLinesAreReadAgain)
+{
+    set_mode(0x12);
+    std::vector<uint8_t> changed;
+    auto draw_changes = [&] {
+        (void)machine().vga().take_changes(changed);
+        std::string out;
+        screen.draw(machine(), 80, 30, out, &changed);
+        return out;
+    };
+    auto fill_cell = [&](int col, int row, uint8_t colour) {
+        pc::out16(pc::VGA_PORT_GC_INDEX, uint16_t(pc::GC_SET_RESET | colour << 8));
+        pc::out16(pc::VGA_PORT_GC_INDEX, pc::GC_ENABLE_SET_RESET | 0x0F << 8);
+        pc::out16(pc::VGA_PORT_GC_INDEX, pc::GC_BIT_MASK | 0xF0 << 8);
+        for (int line = 0; line < 8; ++line) {
+            uint32_t at = 0xA0000 + uint32_t((row * 16 + line) * 80 + col);
+            (void)pc::peek8(at);
+            pc::poke8(at, 0xFF);
+        }
+    };
+    TerminalModel term(80, 30);
+    term.apply(draw_changes());
+    fill_cell(2, 1, 14);
+    term.apply(draw_changes());
+    EXPECT_EQ(term.line(1).substr(0, 5), U"  \u2598  ");
+    EXPECT_EQ(term.pens[1][2], "93;40");
+
+    fill_cell(4, 5, 12);
+    (void)machine().vga().take_changes(changed);
+    std::fill(changed.begin(), changed.end(), 0);
+    changed[16] = 1;  // a line of row 1 only
+    std::string out;
+    screen.draw(machine(), 80, 30, out, &changed);
+    term.apply(out);
+    EXPECT_EQ(term.line(5).substr(0, 6), U"      ") << "row 5 was not read again";
+    out.clear();
+    screen.draw(machine(), 80, 30, out);
+    term.apply(out);
+    EXPECT_EQ(term.line(5).substr(0, 6), U"    \u2598 ");
+    EXPECT_EQ(term.pens[5][4], "91;40");
 }
 
 TEST_F(TerminalScreenTest, EgaCellsAreFourteenLinesHigh)
