@@ -88,8 +88,8 @@ void BM_PresentFullFrame(benchmark::State& state)
     fill_planes_with_noise(vga);
     Presenter presenter(vga);
     Copy copy(presenter.frame.size());
-    bench::run_against_floor(
-        state,
+    bench::run_against(
+        state, "memcpy",
         [&] {
             vga.mark_lines_changed(0, vga.frame_height());
             presenter.present();
@@ -110,16 +110,15 @@ void BM_PresentOneChangedLine(benchmark::State& state)
     presenter.present();
     Copy line(WIDTH);
     uint8_t value = 0;
-    bench::run_against_floor(
-        state,
+    bench::run_against(
+        state, "memcpy",
         [&] {
             pc::poke8(pc::VGA_WINDOW_BEGIN + 200 * 80 + 17, ++value);
             presenter.present();
         },
         line, 100);
     Copy frame(presenter.frame.size());
-    state.counters["x_frame_memcpy"] =
-        state.counters["ns"] / (bench::timed(frame, 100) * 1e9);
+    state.counters["x_frame_memcpy"] = state.counters["ns"] / (bench::timed(frame, 100) * 1e9);
 }
 BENCHMARK(BM_PresentOneChangedLine)->UseManualTime();
 
@@ -131,8 +130,8 @@ void BM_PresentTextFrame(benchmark::State& state)
     pc::Vga& vga = machine.vga();
     std::vector<uint32_t> frame(size_t(vga.frame_width()) * size_t(vga.frame_height()));
     Copy copy(frame.size());
-    bench::run_against_floor(
-        state,
+    bench::run_against(
+        state, "memcpy",
         [&] {
             vga.render(frame.data());
             benchmark::DoNotOptimize(frame.data());
