@@ -32,9 +32,12 @@ void set_mode(uint8_t mode)
     pc::int86(0x10, r);
 }
 
-void fill_planes_with_noise(pc::Vga& vga)
+// Mode 0x12 with every pixel of the picture in a random colour.
+void set_planar_noise()
 {
+    set_mode(0x12);
     std::mt19937 random(12345);
+    pc::Vga& vga = pc::Machine::current().vga();
     for (uint32_t i = 0; i < 80 * 480; ++i)
         vga.planes_for_bios()[i] = static_cast<uint32_t>(random());
 }
@@ -83,9 +86,8 @@ struct Copy {
 void BM_PresentFullFrame(benchmark::State& state)
 {
     pc::Machine machine(bench_config());
-    set_mode(0x12);
+    set_planar_noise();
     pc::Vga& vga = machine.vga();
-    fill_planes_with_noise(vga);
     Presenter presenter(vga);
     Copy copy(presenter.frame.size());
     bench::run_against(
@@ -103,9 +105,8 @@ BENCHMARK(BM_PresentFullFrame)->UseManualTime();
 void BM_PresentOneChangedLine(benchmark::State& state)
 {
     pc::Machine machine(bench_config());
-    set_mode(0x12);
+    set_planar_noise();
     pc::Vga& vga = machine.vga();
-    fill_planes_with_noise(vga);
     Presenter presenter(vga);
     presenter.present();
     Copy line(WIDTH);
