@@ -24,6 +24,27 @@ bool has_wildcard(std::string_view s)
     return s.find_first_of("*?") != std::string_view::npos;
 }
 
+// The deepest folder of the absolute host path `path` that the host has,
+// in canonical form, and the names below it that it lacks, first to last
+// ("." and empty names dropped). Empty when not even the top is there.
+std::string deepest_host_folder(std::string path, std::vector<std::string>& missing)
+{
+    missing.clear();
+    for (;;) {
+        std::string canonical = canonical_host_path(path);
+        struct stat st {};
+        if (!canonical.empty() && stat(canonical.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return canonical;
+        size_t slash = path.rfind('/');
+        if (slash == std::string::npos || path == "/")
+            return {};
+        std::string name = path.substr(slash + 1);
+        if (!name.empty() && name != ".")
+            missing.insert(missing.begin(), std::move(name));
+        path = slash == 0 ? "/" : path.substr(0, slash);
+    }
+}
+
 std::string host_working_directory()
 {
     char buffer[PATH_MAX];
@@ -400,7 +421,12 @@ std::string DriveMap::dos_path_for(const std::string& host_path)
     if (!name.empty() && !canonical_component(name, has_wildcard(name), leaf))
         leaf = has_wildcard(name) ? name : short_alias(name, 1);
 
-    std::string canonical = canonical_host_path(dir);
+    // Folders the host lacks by the names given are carried over as DOS
+    // names below the deepest folder it has: DOS then finds them whatever
+    // their case on the host, as it finds files, and when they are not
+    // there at all the name the program reports is still the one asked for.
+    std::vector<std::string> missing;
+    std::string canonical = deepest_host_folder(dir, missing);
     if (canonical.empty())
         return leaf;   // nowhere to look: the program will fail to find it
     std::vector<std::string> below;
@@ -433,10 +459,22 @@ std::string DriveMap::dos_path_for(const std::string& host_path)
         chain = root_of(drive)->chain();
     }
 
+    for (const std::string& folder : missing) {
+        if (folder == "..") {
+            if (!dos.parts.empty())
+                dos.parts.pop_back();
+            continue;
+        }
+        std::string part;
+        if (!canonical_component(folder, false, part))
+            part = short_alias(folder, 1);
+        dos.parts.push_back(std::move(part));
+    }
+
     std::string text = dos.text();
     if (name.empty())
         return trailing && !dos.parts.empty() ? text + "\\" : text;
-    if (!has_wildcard(name)) {
+    if (!has_wildcard(name) && missing.empty()) {
         const FolderNames* names = folders_.names(*root_of(drive), chain);
         if (const FolderName* found = names ? names->by_host_name(name) : nullptr)
             leaf = found->dos_name;

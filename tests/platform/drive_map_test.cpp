@@ -286,4 +286,37 @@ TEST_F(DriveMapTest, AnUnchangedFolderIsNotReadAgain)
     EXPECT_EQ(names("WORK\\*.TXT"), (std::vector<std::string>{"FIRST.TXT"}));
 }
 
+// A name from the host's command line keeps every folder it was given,
+// whether the host has that folder in another case or not at all, so the
+// program opens or reports the file that was asked for and never a file of
+// the same name elsewhere.
+TEST_F(DriveMapTest, CommandLineFoldersKeepTheirPlaceWhateverTheirCase)
+{
+    write_file("Sub/Deep/a.txt", "deep");
+    write_file("a.txt", "top");
+    boot();
+    pc::DriveMap& drives = machine_->dos().drives();
+    const std::string root = root_.string();
+    struct Case {
+        std::string host;
+        const char* dos;
+    };
+    const Case cases[] = {
+        {root + "/Sub/Deep/a.txt", "C:\\SUB\\DEEP\\A.TXT"},
+        {root + "/sub/deep/A.TXT", "C:\\SUB\\DEEP\\A.TXT"},
+        {root + "/SUB/Deep/a.txt", "C:\\SUB\\DEEP\\A.TXT"},
+        {root + "/nosuch/a.txt", "C:\\NOSUCH\\A.TXT"},
+        {root + "/nosuch/Long Folder/notes.text", "C:\\NOSUCH\\LONGFO~1\\NOTES.TEX"},
+        {root + "/nosuch/../sub/a.txt", "C:\\SUB\\A.TXT"},
+        {root + "/sub/deep/", "C:\\SUB\\DEEP\\"},
+        {root + "/sub/*.txt", "C:\\SUB\\*.TXT"},
+        {root + "/a.txt/b.txt", "C:\\A.TXT\\B.TXT"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drives.dos_path_for(c.host), c.dos) << c.host;
+    // DOS finds the folder the host has in another case.
+    EXPECT_EQ(read_whole(drives.dos_path_for(root + "/sub/deep/a.txt").c_str()), "deep");
+    EXPECT_EQ(read_whole(drives.dos_path_for(root + "/nosuch/a.txt").c_str()), "error 3");
+}
+
 } // namespace dos_test
