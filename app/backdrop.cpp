@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/desktop.h"
 #include "objects/stream.h"
 
 namespace corvane {
@@ -20,13 +19,6 @@ Backdrop::Backdrop(const Rect& bounds, uint8_t pattern_) : View(bounds), pattern
 Backdrop::Backdrop(Stream& s) : View(s)
 {
     pattern = s.read8();
-}
-
-void Backdrop::destroy()
-{
-    if (auto* d = dynamic_cast<Desktop*>(owner); d && d->backdrop == this)
-        d->backdrop = nullptr;
-    View::destroy();
 }
 
 void Backdrop::draw()

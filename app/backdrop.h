@@ -19,8 +19,6 @@ public:
     // Load constructor: the view's fields, then the pattern byte.
     explicit Backdrop(Stream& s);
 
-    // Leaves the desktop without a backdrop reference before it goes.
-    void destroy() override;
     void draw() override;
     Palette palette() override;
 

@@ -85,6 +85,8 @@ void Desktop::tiling_failed() {}
 void Desktop::handle_event(Event& event)
 {
     ViewGroup::handle_event(event);
+    if (event.what == EVT_BROADCAST && event.message.command == CMD_VIEW_REMOVED && event.message.info == backdrop)
+        backdrop = nullptr;
     if (event.what != EVT_COMMAND)
         return;
     switch (event.message.command) {

@@ -36,7 +36,7 @@ public:
 
     void store(Stream& s) const { ViewGroup::store(s); }
 
-    Backdrop* backdrop = nullptr;  // non-owning: the backdrop is a subview
+    Backdrop* backdrop = nullptr;  // non-owning: the backdrop is a subview; cleared when it leaves
 
 protected:
     ~Desktop() override = default;

@@ -133,6 +133,8 @@ void HistoryButton::pick(InputLine& line)
 void HistoryButton::handle_event(Event& event)
 {
     View::handle_event(event);
+    if (event.what == EVT_BROADCAST && event.message.command == CMD_VIEW_REMOVED && event.message.info == link)
+        link = nullptr;
     InputLine* line = linked_line();
     if (!line)
         return;

@@ -109,6 +109,8 @@ void Label::handle_event(Event& event)
         }
         break;
     case EVT_BROADCAST:
+        if (event.message.command == CMD_VIEW_REMOVED && event.message.info == link)
+            link = nullptr;
         if (event.message.command == CMD_RECEIVED_FOCUS || event.message.command == CMD_RELEASED_FOCUS) {
             if (View* v = linked_control()) {
                 highlighted = (v->state & STATE_FOCUSED) != 0;

@@ -30,6 +30,9 @@ inline constexpr uint16_t CMD_SCROLL_BAR_CHANGED = 53;
 inline constexpr uint16_t CMD_SCROLL_BAR_CLICKED = 54;
 inline constexpr uint16_t CMD_SELECT_WINDOW_NUM = 55;
 inline constexpr uint16_t CMD_LIST_ITEM_CHOSEN = 56;
+// Given by a group to each of its subviews and to itself when a subview
+// has left it; info = the view. Whoever kept a reference to it lets it go.
+inline constexpr uint16_t CMD_VIEW_REMOVED = 57;
 inline constexpr uint16_t CMD_RECORD_HISTORY = 60;
 inline constexpr uint16_t CMD_GRAB_DEFAULT = 61;
 inline constexpr uint16_t CMD_RELEASE_DEFAULT = 62;

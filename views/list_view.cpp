@@ -97,7 +97,7 @@ Palette ListView::palette()
     return Palette(LIST_VIEW_PALETTE);
 }
 
-void ListView::drop_bar(const ScrollBar* bar)
+void ListView::drop_bar(const View* bar)
 {
     if (h_bar == bar)
         h_bar = nullptr;
@@ -342,7 +342,9 @@ void ListView::handle_event(Event& event)
         handle_key(event);
         break;
     case EVT_BROADCAST:
-        if (options & OPT_SELECTABLE)
+        if (event.message.command == CMD_VIEW_REMOVED)
+            drop_bar(static_cast<const View*>(event.message.info));
+        else if (options & OPT_SELECTABLE)
             handle_broadcast(event);
         break;
     default:

@@ -51,8 +51,8 @@ public:
 
     // The number of items; the vertical bar's range follows.
     void set_range(int n);
-    // A bar that goes away is no longer followed, shown or hidden.
-    void drop_bar(const ScrollBar* bar);
+    // A bar that leaves the group is no longer followed, shown or hidden.
+    void drop_bar(const View* bar);
 
     ScrollBar* h_bar = nullptr;  // non-owning: a sibling
     ScrollBar* v_bar = nullptr;  // non-owning: a sibling

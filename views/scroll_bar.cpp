@@ -7,8 +7,6 @@
 #include "core/event_manager.h"
 #include "core/keys.h"
 #include "objects/stream.h"
-#include "views/list_view.h"
-#include "views/scroll_view.h"
 #include "views/view_group.h"
 
 namespace corvane {
@@ -77,21 +75,6 @@ void ScrollBar::store(Stream& s) const
     s.write_int16(page_step);
     s.write_int16(arrow_step);
     s.write(chars.data(), static_cast<uint16_t>(chars.size()));
-}
-
-void ScrollBar::destroy()
-{
-    // The bars are a window's first subviews, so its group frees them
-    // before the views that show and hide them.
-    if (owner) {
-        owner->for_each([this](View* v) {
-            if (auto* scroller = dynamic_cast<ScrollView*>(v))
-                scroller->drop_bar(this);
-            else if (auto* list = dynamic_cast<ListView*>(v))
-                list->drop_bar(this);
-        });
-    }
-    View::destroy();
 }
 
 void show_bars(ScrollBar* h_bar, ScrollBar* v_bar, bool shown)

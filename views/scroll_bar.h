@@ -38,8 +38,6 @@ public:
     explicit ScrollBar(const Rect& bounds);
     explicit ScrollBar(Stream& s);
 
-    // Views that follow the bar forget it before it goes.
-    void destroy() override;
     void draw() override;
     Palette palette() override;
     void handle_event(Event& event) override;

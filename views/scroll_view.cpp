@@ -65,7 +65,7 @@ Palette ScrollView::palette()
     return Palette(SCROLL_VIEW_PALETTE);
 }
 
-void ScrollView::drop_bar(const ScrollBar* bar)
+void ScrollView::drop_bar(const View* bar)
 {
     if (h_bar == bar)
         h_bar = nullptr;
@@ -135,6 +135,8 @@ void ScrollView::change_bounds(const Rect& bounds)
 void ScrollView::handle_event(Event& event)
 {
     View::handle_event(event);
+    if (event.what == EVT_BROADCAST && event.message.command == CMD_VIEW_REMOVED)
+        drop_bar(static_cast<const View*>(event.message.info));
     if (event.what == EVT_BROADCAST && event.message.command == CMD_SCROLL_BAR_CHANGED &&
         event.message.info != nullptr && (event.message.info == h_bar || event.message.info == v_bar))
         follow_bars();

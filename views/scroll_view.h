@@ -37,8 +37,8 @@ public:
     void set_limit(int x, int y);
     // The postponed redraw, once nothing holds the lock.
     void check_draw();
-    // A bar that goes away is no longer followed, shown or hidden.
-    void drop_bar(const ScrollBar* bar);
+    // A bar that leaves the group is no longer followed, shown or hidden.
+    void drop_bar(const View* bar);
 
     ScrollBar* h_bar = nullptr;  // non-owning: a sibling
     ScrollBar* v_bar = nullptr;  // non-owning: a sibling

@@ -125,6 +125,20 @@ void ViewGroup::remove(View* v)
     unlink_view(v);
     v->owner = nullptr;
     v->next = nullptr;
+    // The siblings and the group that refer to v (the bars of a scroller,
+    // a label's control, a window's frame) forget it now, so nothing points
+    // at it once it is destroyed or taken elsewhere. Each hears of it
+    // directly rather than through the routing, which may be busy with the
+    // event that led to the removal.
+    auto tell = [v](View* p) {
+        Event gone;
+        gone.what = EVT_BROADCAST;
+        gone.message.command = CMD_VIEW_REMOVED;
+        gone.message.info = v;
+        p->handle_event(gone);
+    };
+    for_each(tell);
+    tell(this);
     if (saved & STATE_VISIBLE)
         v->show();
 }
@@ -201,6 +215,10 @@ void ViewGroup::deliver(View* v, Event& event)
 void ViewGroup::handle_event(Event& event)
 {
     View::handle_event(event);
+    // Only the group's own subviews could refer to a view that left it,
+    // and they have each been told already.
+    if (event.what == EVT_BROADCAST && event.message.command == CMD_VIEW_REMOVED)
+        return;
     auto to_each = [&](View* v) { deliver(v, event); };
     if (event.what & focused_events) {
         phase = PHASE_PRE;

@@ -148,6 +148,8 @@ void Window::handle_event(Event& event)
         }
         break;
     case EVT_BROADCAST:
+        if (event.message.command == CMD_VIEW_REMOVED && event.message.info == frame)
+            frame = nullptr;
         // Number 0 means the window has none, so no broadcast can reach it.
         if (event.message.command == CMD_SELECT_WINDOW_NUM && number != 0 &&
             event.message.info_word() == number && (options & OPT_SELECTABLE)) {

@@ -71,7 +71,7 @@ public:
     Rect zoom_rect;
     uint16_t number = 0;
     uint16_t window_palette = WINDOW_BLUE;
-    WindowFrame* frame = nullptr;          // a subview; cleared when the frame is destroyed
+    WindowFrame* frame = nullptr;          // a subview; cleared when the frame leaves the window
     OwnedString* title_text = nullptr;     // owning; absent when the title is empty
 
 protected:

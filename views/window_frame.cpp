@@ -72,13 +72,6 @@ Window* WindowFrame::window() const
     return dynamic_cast<Window*>(owner);
 }
 
-void WindowFrame::destroy()
-{
-    if (Window* w = window(); w && w->frame == this)
-        w->frame = nullptr;
-    View::destroy();
-}
-
 Palette WindowFrame::palette()
 {
     return Palette(FRAME_PALETTE);

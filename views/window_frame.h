@@ -20,8 +20,6 @@ public:
     explicit WindowFrame(const Rect& bounds);
     explicit WindowFrame(Stream& s);
 
-    // Leaves the window without a frame reference before the frame goes.
-    void destroy() override;
     void draw() override;
     Palette palette() override;
     void handle_event(Event& event) override;

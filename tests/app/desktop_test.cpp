@@ -98,9 +98,12 @@ TEST_F(DesktopTest, BackdropAndDesktopAreRegisteredUnderTheirIds)
     EXPECT_EQ(*find_registration(TYPE_ID_DESKTOP)->class_link, typeid(Desktop));
 
     // A desktop is stored as a group; loading it leaves `backdrop` absent.
+    // The backdrop taken out goes from the reference at once.
     auto* d = new Desktop(Rect(0, 1, 40, 11));
-    d->backdrop->destroy();
+    Backdrop* taken = d->backdrop;
+    d->remove(taken);
     ASSERT_EQ(d->backdrop, nullptr);
+    taken->destroy();
     MemoryStream s;
     s.put(d);
     EXPECT_EQ(s.bytes.size(), 2u + 26);

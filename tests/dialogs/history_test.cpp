@@ -348,6 +348,7 @@ TEST_F(HistoryPickerTest, AButtonWithoutItsLineIgnoresEvents)
     other->select();
     set_text(line, "typed");
     dialog->remove(line);
+    EXPECT_EQ(button->link, nullptr) << "the link goes with the line";
     click_step(36, 5);
     no_picker_step();
     step([this] { message(dialog, EVT_BROADCAST, CMD_RECORD_HISTORY, nullptr); });

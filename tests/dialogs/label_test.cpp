@@ -176,5 +176,24 @@ TEST_F(LabelTest, ControlRemovedFromTheDialogIsNoLongerTouched)
     EXPECT_EQ(label_row(name_label), " Name  ");
 }
 
+// A control taken out of the dialog is no longer the label's, even when
+// a new control comes to stand where it was, in the memory it had.
+TEST_F(LabelTest, ControlTakenOutIsForgottenAndNotMistakenForItsSuccessor)
+{
+    dialog->remove(name);
+    EXPECT_EQ(name_label->link, nullptr);
+    EXPECT_EQ(city_label->link, city);
+    name->destroy();
+    auto* successor = new TypingView(Rect(10, 2, 30, 3));
+    dialog->insert(successor);
+    ok->select();
+    Event alt_n = key_event(KEY_ALT_N);
+    dialog->handle_event(alt_n);
+    EXPECT_EQ(alt_n.what, EVT_NOTHING);
+    EXPECT_EQ(dialog->current, ok);
+    successor->select();
+    EXPECT_FALSE(name_label->highlighted);
+}
+
 } // namespace
 } // namespace corvane::testing

@@ -428,6 +428,23 @@ TEST_F(ListViewTest, BarsFreedBeforeTheListAreForgotten)
     EXPECT_EQ(desk->count(), 1);
 }
 
+// A bar removed from the window without being freed stops following the
+// list, and the list then never reaches for it once it is freed.
+TEST_F(ListViewTest, BarsRemovedFromTheWindowAreForgotten)
+{
+    open_list(1, 40);
+    win->remove(v_bar);
+    EXPECT_EQ(list->v_bar, nullptr);
+    EXPECT_EQ(list->h_bar, h_bar);
+    list->move_focus_clamped(12);
+    EXPECT_EQ(v_bar->value, 0) << "the removed bar does not follow the focus";
+    v_bar->destroy();
+    list->set_range(60);
+    list->move_focus_clamped(30);
+    win->destroy();  // under the sanitizer build any touch of a freed bar fails here
+    EXPECT_EQ(desk->count(), 1);
+}
+
 // ---- the stored form -------------------------------------------------------
 
 TEST_F(ListViewTest, StoredFormHoldsThePeersColumnsTopFocusAndRange)

@@ -249,6 +249,31 @@ TEST_F(ScrollViewTest, BarsFreedBeforeTheViewAreForgotten)
     EXPECT_EQ(desk->count(), 1) << "only the background is left";
 }
 
+// A bar taken out of the window and put elsewhere is no longer the view's:
+// scrolling leaves it alone, and so does the view losing the selection
+// after the bar has been freed.
+TEST_F(ScrollViewTest, BarsTakenOutOfTheWindowAreForgotten)
+{
+    view->scroll_to(4, 7);
+    win->remove(v_bar);
+    EXPECT_EQ(view->v_bar, nullptr);
+    EXPECT_EQ(view->h_bar, h_bar);
+    view->scroll_to(6, 20);
+    EXPECT_EQ(v_bar->value, 7) << "the bar taken away kept its value";
+    EXPECT_EQ(h_bar->value, 6);
+    EXPECT_EQ(view->delta, (Point{6, 0})) << "no vertical bar: no vertical limit";
+
+    auto* elsewhere = make_window(Rect(60, 2, 78, 16));
+    elsewhere->insert(v_bar);
+    v_bar->set_value(2);
+    EXPECT_EQ(view->delta.y, 0) << "a foreign bar's changes do not reach the view";
+    elsewhere->destroy();
+    auto* other = new View(Rect(1, 1, 2, 2));
+    other->options |= OPT_SELECTABLE;
+    win->insert(other);  // the view hides its bars: under the sanitizer build a freed one fails here
+    EXPECT_FALSE(h_bar->state & STATE_VISIBLE);
+}
+
 // ---- the stored form -------------------------------------------------------
 
 // A group holding the view in front of its two bars: the view is

@@ -467,17 +467,27 @@ TEST_F(WindowStreamTest, DamagedFieldsLoadAsSafeValues)
     }
 }
 
-TEST_F(WindowStreamTest, DestroyedFrameLeavesNoReferenceBehind)
+TEST_F(WindowStreamTest, FrameDestroyedOrTakenOutLeavesNoReferenceBehind)
 {
-    Window* w = open(Rect(2, 1, 32, 11), "Bare");
-    w->frame->destroy();
-    EXPECT_EQ(w->frame, nullptr);
-    EXPECT_EQ(w->count(), 0);
-    MemoryStream s;
-    w->store(s);
-    // 22 view bytes, count 0, current 0, 13 bytes, then the frame index.
-    EXPECT_EQ(s.bytes[22 + 2 + 2 + 13], 0);
-    EXPECT_EQ(s.bytes[22 + 2 + 2 + 14], 0);
+    for (bool destroyed : {true, false}) {
+        Window* w = open(Rect(2, 1, 32, 11), "Bare");
+        WindowFrame* frame = w->frame;
+        if (destroyed)
+            frame->destroy();
+        else
+            w->remove(frame);
+        EXPECT_EQ(w->frame, nullptr) << destroyed;
+        EXPECT_EQ(w->count(), 0);
+        if (!destroyed)
+            frame->destroy();
+        MemoryStream s;
+        w->store(s);
+        // 22 view bytes, count 0, current 0, 13 bytes, then the frame index.
+        EXPECT_EQ(s.bytes[22 + 2 + 2 + 13], 0);
+        EXPECT_EQ(s.bytes[22 + 2 + 2 + 14], 0);
+        w->zoom();  // a window without its frame still zooms and redraws
+        w->destroy();
+    }
 }
 
 } // namespace
