@@ -214,6 +214,30 @@ TEST(ViewerScenario, AMissingFileIsReportedAndOpensNothing)
     run.expect_dump("after.txt", "desktop.txt");
 }
 
+// The host's folder is Notes; the user writes notes/. The file opens, as
+// DOS finds names whatever their case, and a file in a folder that is not
+// there at all is reported by the whole name asked for, not as a file of
+// the same name in the current folder (which exists here).
+TEST(ViewerScenario, CommandLineFoldersAreFoundWhateverTheirCaseAndReportedWhole)
+{
+    CodemoRun run;
+    std::filesystem::create_directory(run.path("Notes"));
+    run.write("Notes/todo.txt", "in the folder\r\n");
+    run.write("TODO.TXT", "in the current folder\r\n");
+    int code = run.run(std::string("key Enter\nidle\ndump message.txt\nkey Enter\nidle\nwait 1\nidle\n"
+                                   "dump after.txt\nkey Alt+X\n"),
+                       "", "notes/todo.txt gone/todo.txt");
+    ASSERT_EQ(code, 0) << run.errors();
+    bool said = false;
+    for (const std::string& row : run.text_rows("message.txt"))
+        said = said || row.find("Cannot open file C:\\GONE\\TODO.TXT.") != std::string::npos;
+    EXPECT_TRUE(said);
+    std::vector<std::string> rows = run.text_rows("after.txt");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_NE(rows[1].find(" C:\\NOTES\\TODO.TXT "), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2].find("\u2551in the folder "), 0u) << rows[2];
+}
+
 // ---- arranging -----------------------------------------------------------------
 
 using Frame = Screen::Frame;
