@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "hosts/common/command_line_options.h"
 #include "hosts/common/host_path.h"
 #include "hosts/common/script.h"
 #include "platform/clock.h"
@@ -35,24 +36,7 @@ std::string usage(const std::string& name)
            "Runs the Corvane demonstration program on an emulated PC; the files\n"
            "(names or wildcard patterns) are opened at start.\n"
            "\n"
-           "  --host=sdl|terminal|headless  where the PC is shown (default: sdl when a\n"
-           "                                display is available, else terminal)\n"
-           "  --scaling=fit|integer         the window: fit it at 4:3 (default), or whole\n"
-           "                                multiples of each picture line only\n"
-           "  --scale=N                     the window's first size, N x 640 x 480 (1 to 8)\n"
-           "  --fullscreen                  start the window in full screen\n"
-           "  --adapter=vga|ega|cga|mda|hercules  the display adapter (default vga)\n"
-           "  --mouse=none                  no mouse driver\n"
-           "  --script=FILE                 run the input script FILE\n"
-           "  --clock=virtual|real          time base (default real; virtual when headless)\n"
-           "  --date=YYYY-MM-DD[THH:MM[:SS]]  the PC's date and time at power-on, 1980 to 2099\n"
-           "                                (default: the host's; midnight on a virtual clock)\n"
-           "  --memory=KB                   conventional memory, 128 to 640 (default 640)\n"
-           "  --mount=D:DIR                 the host folder DIR as drive D:, C: to Z: (repeatable)\n"
-           "  --floppies=0|1|2              diskette drives (default 2)\n"
-           "  --dos-version=2|5             the DOS version the program sees (default 5)\n"
-           "  -h, --help                    show this text\n"
-           "  -V, --version                 show the version\n";
+           + option_list_text();
 }
 
 ParseOutcome fail(const std::string& name, const std::string& message)

@@ -348,7 +348,13 @@ bool ScriptRunner::load_text(std::string_view text, const std::string& name, std
         error = name + ": is UTF-16 text; a script is UTF-8 (or ASCII) text";
         return false;
     }
-    int line_number = 0;
+    return append_text(text, error);
+}
+
+bool ScriptRunner::append_text(std::string_view text, std::string& error)
+{
+    std::vector<ScriptCommand> added;
+    int line_number = lines_read_;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -358,17 +364,17 @@ bool ScriptRunner::load_text(std::string_view text, const std::string& name, std
         std::string_view line = text.substr(start, end - start);
         std::string message;
         if (line.find('\0') != std::string_view::npos) {
-            error = name + ":" + std::to_string(line_number) + ": a NUL byte: the file is not a text file";
-            commands_.clear();
+            error = name_ + ":" + std::to_string(line_number) + ": a NUL byte: the file is not a text file";
             return false;
         }
-        if (!parse_line(line, commands_, line_number, message)) {
-            error = name + ":" + std::to_string(line_number) + ": " + message;
-            commands_.clear();
+        if (!parse_line(line, added, line_number, message)) {
+            error = name_ + ":" + std::to_string(line_number) + ": " + message;
             return false;
         }
         start = end + 1;
     }
+    lines_read_ = line_number;
+    commands_.insert(commands_.end(), added.begin(), added.end());
     return true;
 }
 

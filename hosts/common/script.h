@@ -68,6 +68,11 @@ public:
     // refused.
     bool load_file(const std::string& path, std::string& error);
     bool load_text(std::string_view text, const std::string& name, std::string& error);
+    // More commands after those loaded, their lines numbered on from the
+    // last line so far; a runner that has finished goes on with them at
+    // the next step, keeping the pointer, the last press and any held
+    // modifiers. A malformed line adds nothing.
+    bool append_text(std::string_view text, std::string& error);
 
     // Runs commands until one needs the program to run, from inside the
     // host's wait_for_input (the program has polled and found nothing).
@@ -101,6 +106,7 @@ private:
 
     std::string name_;
     std::vector<ScriptCommand> commands_;
+    int lines_read_ = 0;
     size_t next_ = 0;
     // Progress inside a command that takes several steps.
     int phase_ = 0;
