@@ -3,7 +3,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
-PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev console-data libncurses-dev clang libclang-rt-14-dev)
+PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev console-data libncurses-dev clang libclang-rt-14-dev man-db groff-base)
 
 # ensure_packages [LOG]: with LOG, apt-get's output goes there, not to the screen.
 ensure_packages() {
@@ -52,4 +52,44 @@ configure_and_build() {
 run_tests() {
     local dir="$1"; shift
     (cd "$dir" && env "$@" ctest --output-on-failure --no-tests=error -j "$JOBS")
+}
+
+# check_package BUILD: installs BUILD into a fresh prefix, builds the
+# example program against it in a project of its own (find_package(Corvane)
+# alone, so nothing of the tree can help it), runs the example's tests, and
+# renders the installed manual page, which must give no warnings.
+check_package() {
+    local build="$1"
+    local prefix="$ROOT/build/package/prefix"
+    local example="$ROOT/build/package/example"
+    local log="$ROOT/build/package/example.log"
+    rm -rf "$ROOT/build/package"
+    mkdir -p "$ROOT/build/package"
+    echo "Package: installing $build into build/package/prefix" >&2
+    cmake --install "$build" --prefix "$prefix" >"$ROOT/build/package/install.log" || return 1
+    if grep -rlF -e "$ROOT" "$prefix/lib/cmake" "$prefix/include" >&2; then
+        echo "Package: the installed files above name the source or build tree" >&2
+        return 1
+    fi
+    echo "Package: building examples/notes against it, and running its tests" >&2
+    if ! { cmake -S "$ROOT/examples/notes" -B "$example" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+               -DCMAKE_PREFIX_PATH="$prefix" -DNOTES_WERROR=ON &&
+           cmake --build "$example" -j "$JOBS" &&
+           (cd "$example" && ctest --output-on-failure --no-tests=error -j "$JOBS"); } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Package: the example failed (the log is $log)" >&2
+        return 1
+    fi
+    grep -E '^[0-9]+% tests passed' "$log" | sed 's/^/Package: example: /' >&2
+    echo "Package: man -l on the installed codemo.1" >&2
+    local warnings
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l -E UTF-8 "$prefix/share/man/man1/codemo.1" 2>&1 >/dev/null)" || {
+        echo "Package: man could not render codemo.1: $warnings" >&2
+        return 1
+    }
+    if [ -n "$warnings" ]; then
+        echo "Package: codemo.1 renders with warnings:" >&2
+        echo "$warnings" >&2
+        return 1
+    fi
 }

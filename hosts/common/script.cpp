@@ -356,7 +356,8 @@ bool ScriptRunner::append_text(std::string_view text, std::string& error)
     std::vector<ScriptCommand> added;
     int line_number = lines_read_;
     size_t start = 0;
-    while (start <= text.size()) {
+    // A line break ends a line; it starts one only when text follows.
+    while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
