@@ -132,7 +132,8 @@ public:
             new_note();
             break;
         case CMD_ABOUT:
-            message_box("\x03Notes\n\x03" "a small program on Corvane", nullptr, BOX_INFORMATION | BOX_OK_BUTTON);
+            // In a box's text, \x03 centres a line and \r ends it.
+            message_box("\x03Notes\r\x03" "a small program on Corvane", nullptr, BOX_INFORMATION | BOX_OK_BUTTON);
             break;
         default:
             return;

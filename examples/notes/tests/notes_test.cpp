@@ -88,7 +88,8 @@ TEST_F(NotesTest, TheMouseOpensTheMenuAndItsItems)
 TEST_F(NotesTest, AboutSaysWhatTheProgramIs)
 {
     ASSERT_TRUE(key("Alt+H Enter"));
-    EXPECT_TRUE(has(text(), "a small program on Corvane"));
+    EXPECT_TRUE(has(text(), "\u2551                 Notes                \u2551"));
+    EXPECT_TRUE(has(text(), "\u2551      a small program on Corvane      \u2551"));
     ASSERT_TRUE(key("Enter"));
     EXPECT_FALSE(has(text(), "a small program on Corvane"));
 }
