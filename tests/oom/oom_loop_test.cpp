@@ -5,6 +5,8 @@
 // through, stay consistent and give back every byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/backdrop.h"
 #include "app/desktop.h"
 #include "core/heap.h"
+#include "core/history.h"
 #include "core/memory.h"
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
@@ -33,7 +36,11 @@ using namespace corvane;
 namespace fs = std::filesystem;
 
 constexpr uint16_t SCAN_ESC = 0x01;
-constexpr const char* OUT_OF_MEMORY_SHOWN = "Not enough memory";
+// What the program says when memory runs out: "Not enough memory
+// available to complete operation." (and the viewer's "Not enough memory
+// to show more than N lines"), and the file dialog's "Too many files."
+// for a directory that does not fit.
+constexpr std::array<const char*, 2> OUT_OF_MEMORY_SHOWN = {"Not enough memory", "Too many files."};
 // An operation that makes more requests than this is not being followed.
 constexpr uint32_t MAX_REQUESTS = 5000;
 constexpr int MAX_WAITS = 400;
@@ -57,8 +64,8 @@ void count_request(size_t)
     take_heap_ballast((low_memory_size - 1u) * 16u);
 }
 
-// The user: whatever the operation opens is answered by its script, a box
-// that says memory ran out by Enter, anything else by Esc.
+// The user: a box that says memory ran out is answered by Enter, whatever
+// else the operation opens by its script, and anything left by Esc.
 class OomHost : public demo_test::StepHost {
 public:
     void wait_for_input(pc::Machine& machine, int timeout_ms) override
@@ -76,7 +83,8 @@ public:
             support::tap_key(machine, SCAN_ESC);
             return;
         }
-        if (text.find(OUT_OF_MEMORY_SHOWN) != std::string::npos) {
+        if (std::any_of(OUT_OF_MEMORY_SHOWN.begin(), OUT_OF_MEMORY_SHOWN.end(),
+                        [&](const char* said) { return text.find(said) != std::string::npos; })) {
             told = true;
             support::tap_key(machine, demo_test::SCAN_ENTER);
             return;
@@ -325,6 +333,13 @@ const Operation OPERATIONS[] = {
          a.get_event(got);
      },
      "key Esc\n", "Help", nullptr},
+    {"change_dir_dialog", nullptr, [](DemoApp& a) { command(a, CMD_CHANGE_DIR); }, "key Esc\n", "Change Directory",
+     nullptr},
+    // A directory read while the dialog is open, after a folder was typed.
+    {"file_dialog_subfolder", nullptr, [](DemoApp& a) { command(a, CMD_OPEN_FILE); },
+     "type \"SUB\\\\\"\nkey Enter\nkey Esc\n", "README.TXT", nullptr},
+    {"history_picker", [] { add_history_entry(100, "OLDNAME.TXT"); }, [](DemoApp& a) { command(a, CMD_OPEN_FILE); },
+     "key Down\nkey Esc\nkey Esc\n", "OLDNAME.TXT", nullptr},
     {"save_desktop", open_accessories,
      [](DemoApp& a) {
          std::error_code ec;
