@@ -138,6 +138,17 @@ struct Operation {
     std::function<bool()> done;
 };
 
+// The desktop's subviews but its backdrop, front first.
+std::vector<View*> windows()
+{
+    std::vector<View*> out;
+    desktop->for_each([&](View* v) {
+        if (v != static_cast<View*>(desktop->backdrop))
+            out.push_back(v);
+    });
+    return out;
+}
+
 // Test names and messages show an operation by its name.
 void PrintTo(const Operation& op, std::ostream* out)
 {
@@ -180,16 +191,6 @@ protected:
         config.mounts.push_back(pc::Mount{'C', folder});
         config.program_path = CODEMO_PATH;
         return config;
-    }
-
-    std::vector<View*> windows() const
-    {
-        std::vector<View*> out;
-        desktop->for_each([&](View* v) {
-            if (v != static_cast<View*>(desktop->backdrop))
-                out.push_back(v);
-        });
-        return out;
     }
 
     // Closes the windows that were not there before.
@@ -293,20 +294,13 @@ void save_accessories()
     open_accessories();
     save_desktop();
     ASSERT_TRUE(desktop_file_written());
-    std::vector<View*> open;
-    desktop->for_each([&](View* v) {
-        if (v != static_cast<View*>(desktop->backdrop))
-            open.push_back(v);
-    });
-    for (View* v : open)
+    for (View* v : windows())
         v->destroy();
 }
 
 int window_count()
 {
-    int count = 0;
-    desktop->for_each([&](View* v) { count += v != static_cast<View*>(desktop->backdrop) ? 1 : 0; });
-    return count;
+    return static_cast<int>(windows().size());
 }
 
 const Operation OPERATIONS[] = {
