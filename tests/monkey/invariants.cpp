@@ -13,6 +13,7 @@
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "core/heap.h"
+#include "dialogs/dialog.h"
 #include "core/memory.h"
 #include "graphics/cell_painter.h"
 #include "graphics/cursor_emulation.h"
@@ -181,8 +182,18 @@ std::string check_repaint(pc::Machine& machine, ViewGroup* root)
     hosts::ScreenText after = capture_without_cursor(machine);
     if (before.columns != after.columns || before.rows != after.rows)
         return "the screen changed its size in a repaint";
+    // A message box may ask in the middle of what raised it (the file
+    // dialog's "Too many files." comes while a directory is half read, its
+    // path already changed): behind a box only the box itself is judged.
+    Rect judged(0, 0, before.columns, before.rows);
+    if (modal_top && typeid(*modal_top) == typeid(Dialog)) {
+        Point corner = modal_top->to_global(Point{0, 0});
+        judged = Rect(corner.x, corner.y, corner.x + modal_top->size.x, corner.y + modal_top->size.y);
+    }
     for (int row = 0; row < before.rows; ++row) {
         for (int col = 0; col < before.columns; ++col) {
+            if (!judged.contains(Point{static_cast<int16_t>(col), static_cast<int16_t>(row)}))
+                continue;
             if (before.char_at(col, row) == after.char_at(col, row) && before.attr_at(col, row) == after.attr_at(col, row))
                 continue;
             // A graphics view's cells hold a moving picture (the Styx

@@ -6,6 +6,7 @@
 #include "app/backdrop.h"
 #include "app/desktop.h"
 #include "demo/demo_commands.h"
+#include "dialogs/message_box.h"
 #include "graphics/cell_painter.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/monkey/invariants.h"
@@ -105,6 +106,25 @@ TEST_F(Invariants, FindAScreenThatARepaintChangesAndForgetItAfterwards)
     EXPECT_NE(fault.find("column 40 row 12"), std::string::npos) << fault;
     EXPECT_NE(fault.find("58/4F shown"), std::string::npos) << fault;
     EXPECT_EQ(invariants::check_repaint(machine_, application), "") << "the repaint put it right";
+}
+
+TEST_F(Invariants, BehindAMessageBoxJudgeOnlyTheBox)
+{
+    // The box may ask half-way through what raised it, so what lies behind
+    // it is not judged; the box itself is.
+    std::string behind, inside;
+    host_.steps.push_back([&](pc::Machine& m) {
+        const uint16_t stray = 0x4F00 | 'X';
+        paint_cells(&stray, 1, static_cast<uint16_t>(1 * 160 + 0 * 2));
+        behind = invariants::check_repaint(m, application);
+        Point corner = modal_top->to_global(Point{0, 0});
+        paint_cells(&stray, 1, static_cast<uint16_t>((corner.y + 1) * 160 + (corner.x + 1) * 2));
+        inside = invariants::check_repaint(m, application);
+        support::tap_key(m, demo_test::SCAN_ENTER);
+    });
+    message_box("Too many files.", nullptr, BOX_WARNING | BOX_OK_BUTTON);
+    EXPECT_EQ(behind, "");
+    EXPECT_NE(inside.find("differs from a fresh repaint"), std::string::npos) << inside;
 }
 
 } // namespace
