@@ -53,6 +53,12 @@ void FileInfoPane::handle_event(Event& event)
     }
 }
 
+void FileInfoPane::forget_entry()
+{
+    entry = FileEntry{};
+    refresh();
+}
+
 std::string FileInfoPane::entry_line() const
 {
     if (entry.name_view().empty())

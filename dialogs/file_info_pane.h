@@ -21,6 +21,10 @@ public:
     // The line describing `entry`; blank for an entry without a name.
     std::string entry_line() const;
 
+    // A listing without entries: nothing is focused, and the path line
+    // names what was listed.
+    void forget_entry();
+
     FileEntry entry;
 
 protected:

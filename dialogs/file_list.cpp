@@ -6,6 +6,7 @@
 #include "core/upper_case.h"
 #include "dialogs/file_collection.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/file_info_pane.h"
 #include "dialogs/file_paths.h"
 #include "dialogs/message_box.h"
 #include "objects/collection.h"
@@ -174,8 +175,16 @@ void FileList::read_directory(std::string_view pattern)
         message_box(TOO_MANY_FILES_TEXT, nullptr, BOX_WARNING | BOX_OK_BUTTON);
 
     new_list(found);
-    if (list && list->count > 0)
+    if (list && list->count > 0) {
         announce(0);
+        return;
+    }
+    // Nothing to focus, so nobody is told of an entry: the pane would go on
+    // describing one of the listing before, under that listing's path.
+    if (owner) {
+        if (View* pane = owner->first_that([](const View* v) { return dynamic_cast<const FileInfoPane*>(v); }))
+            static_cast<FileInfoPane*>(pane)->forget_entry();
+    }
 }
 
 } // namespace corvane
