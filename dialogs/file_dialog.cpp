@@ -148,6 +148,11 @@ void FileDialog::refuse(std::string_view text)
 
 std::string FileDialog::chosen_file_name()
 {
+    return cut_to_path_length(whole_file_name());
+}
+
+std::string FileDialog::whole_file_name()
+{
     std::string s = name_line ? trimmed(name_line->text_view()) : std::string();
     const bool absolute = !s.empty() && (s.front() == '\\' || (s.size() >= 2 && s[1] == ':'));
     s = expand_path(absolute ? s : std::string(text_of(directory)) + s);
@@ -164,7 +169,7 @@ std::string FileDialog::chosen_file_name()
         else
             s = parts.dir + parts.name + without_wildcards(wild.ext);
     }
-    return cut_to_path_length(s);
+    return s;
 }
 
 void FileDialog::get_data(void* record)
@@ -216,17 +221,21 @@ bool FileDialog::valid(uint16_t command)
     if (command == CMD_CANCEL || command == CMD_FILE_CLEAR)
         return true;
 
-    const std::string name = chosen_file_name();
+    // The whole name is judged: one too long for DOS, in a folder the host
+    // nests deeper than DOS could, would otherwise be cut into the name of
+    // something else and handed back, or listed as such.
+    const std::string name = whole_file_name();
     const bool wild = is_wild(name);
     if (!wild && !is_directory(name)) {
-        if (valid_file_name(name))
+        if (name.size() <= MAX_PATH_LENGTH && valid_file_name(name))
             return true;
         refuse(INVALID_FILE_NAME_TEXT);
         return false;
     }
     const PathParts parts = split_path(name);
     const std::string dir = wild ? parts.dir : name;
-    if (!path_valid(dir)) {
+    const size_t listed_length = with_backslash(dir).size() + (wild ? parts.name.size() + parts.ext.size() : wildcard.size());
+    if (!path_valid(dir) || listed_length > MAX_PATH_LENGTH) {
         refuse(INVALID_DIRECTORY_TEXT);
         if (name_line)
             name_line->select();

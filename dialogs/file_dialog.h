@@ -46,7 +46,8 @@ public:
     bool valid(uint16_t command) override;
 
     // The name line's text made a full name: resolved in `directory`, and
-    // completed from the wildcard where it lacks a name or an extension.
+    // completed from the wildcard where it lacks a name or an extension;
+    // at most 79 characters.
     std::string chosen_file_name();
     // `directory` followed by `wildcard`: what the list shows.
     std::string listed_pattern() const;
@@ -60,6 +61,8 @@ protected:
     ~FileDialog() override;
 
 private:
+    // The same name before it is cut to 79 characters.
+    std::string whole_file_name();
     void set_directory(std::string_view dir);
     void refuse(std::string_view text);
 };

@@ -464,6 +464,48 @@ TEST_F(FileDialogTest, AFileNameIsAcceptedAndBadOnesAreReported)
     run_script();
 }
 
+// The host nests folders deeper than DOS could: a name or a listing that
+// would pass 79 characters is refused, never cut into the name of another
+// file or folder and handed back.
+TEST_F(FileDialogTest, NamesLongerThanDosTakesAreRefusedNotCut)
+{
+    std::string relative;
+    for (int i = 1; i <= 7; ++i)
+        relative += (i > 1 ? "\\" : "") + std::string("DEEPDIR") + std::to_string(i);
+    std::string host = "DOCS";
+    for (int i = 1; i <= 7; ++i)
+        host += "/DEEPDIR" + std::to_string(i);
+    fs::create_directories(root_ / host / "LASTDIR");
+    write(host + "/A.TXT", "a");
+    write(host + "/LONGNAME.TXT", "long");
+    write(host + "/LONGNAME", "the name a cut would reach");
+    const std::string deep = "C:\\DOCS\\" + relative + "\\";
+    ASSERT_EQ(deep.size(), 71u);
+
+    FileDialog* d = open("*.*");
+    set_name(d, relative);
+    EXPECT_FALSE(d->valid(CMD_FILE_OPEN));
+    ASSERT_EQ(std::string(text_of(d->directory)), deep);
+    EXPECT_EQ(items(d), (std::vector<std::string>{"A.TXT", "LONGNAME", "LONGNAME.TXT", "LASTDIR\\", "..\\"}));
+
+    auto seen = expect_boxes(3);
+    set_name(d, "LONGNAME.TXT");  // 83 characters in all
+    EXPECT_FALSE(d->valid(CMD_FILE_OPEN));
+    set_name(d, "LASTDIR");  // listing it would take 82
+    EXPECT_FALSE(d->valid(CMD_FILE_OPEN));
+    set_name(d, "LASTDIR\\*.*");
+    EXPECT_FALSE(d->valid(CMD_OK));
+    EXPECT_EQ(*seen, (std::vector<std::string>{"Invalid file name.", "Invalid drive or directory.",
+                                               "Invalid drive or directory."}));
+    EXPECT_EQ(std::string(text_of(d->directory)), deep) << "nothing else was listed";
+    EXPECT_EQ(d->wildcard, "*.*");
+
+    set_name(d, "A.TXT");
+    EXPECT_TRUE(d->valid(CMD_FILE_OPEN));
+    EXPECT_EQ(d->chosen_file_name(), deep + "A.TXT");
+    run_script();
+}
+
 TEST_F(FileDialogTest, TheFirstReadingOfAWildNameLeavesTheLineWithTheUser)
 {
     FileDialog* d = open("*.*");
