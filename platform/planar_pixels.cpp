@@ -110,6 +110,19 @@ WIDE __m256i plane_bits(__m256i addresses, __m256i select, __m256i bit)
     return xb;
 }
 
+[[gnu::target("avx2")]] void glyph_bits_to_xrgb_avx2(const uint8_t* bits, const uint32_t* fg, const uint32_t* bg,
+                                                     int cells, uint32_t* out)
+{
+    const __m256i pixel_bit = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01);
+    for (int c = 0; c < cells; ++c, out += 8) {
+        __m256i lit = _mm256_and_si256(_mm256_set1_epi32(bits[c]), pixel_bit);
+        __m256i in_fg = _mm256_cmpeq_epi32(lit, pixel_bit);
+        __m256i pixels = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(bg[c])),
+                                            _mm256_set1_epi32(static_cast<int>(fg[c])), in_fg);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    }
+}
+
 #undef WIDE
 
 bool has_avx2()
@@ -153,6 +166,25 @@ void planar_to_xrgb_portable(const PlaneBytes* memory, int bytes, uint32_t* out,
         std::memcpy(out + 4, &px45, 8);
         std::memcpy(out + 6, &px67, 8);
     }
+}
+
+void glyph_bits_to_xrgb_portable(const uint8_t* bits, const uint32_t* fg, const uint32_t* bg, int cells,
+                                 uint32_t* out)
+{
+    for (int c = 0; c < cells; ++c, out += 8)
+        for (int x = 0; x < 8; ++x)
+            out[x] = bits[c] & (0x80 >> x) ? fg[c] : bg[c];
+}
+
+void glyph_bits_to_xrgb(const uint8_t* bits, const uint32_t* fg, const uint32_t* bg, int cells, uint32_t* out)
+{
+#ifdef CORVANE_WIDE_PIXELS
+    if (has_avx2()) {
+        glyph_bits_to_xrgb_avx2(bits, fg, bg, cells, out);
+        return;
+    }
+#endif
+    glyph_bits_to_xrgb_portable(bits, fg, bg, cells, out);
 }
 
 void planar_to_xrgb(const PlaneBytes* memory, int bytes, uint32_t* out, const PixelPalette& palette,

@@ -1,6 +1,7 @@
-// Turning lines of planar video memory into 32-bit pixels: the display's
-// sixteen colours in the forms the conversion looks them up in, a portable
-// loop, and on processors with AVX2 one that does 32 pixels per step.
+// Turning lines of planar video memory, and the glyph rows of text cells,
+// into 32-bit pixels: the display's sixteen colours in the forms the
+// conversion looks them up in, portable loops, and on processors with AVX2
+// ones that do 32 planar pixels or a cell's eight text pixels per step.
 #pragma once
 
 #include <array>
@@ -30,5 +31,11 @@ void planar_to_xrgb(const PlaneBytes* memory, int bytes, uint32_t* out, const Pi
 // The portable loop alone, for comparison with the wide one.
 void planar_to_xrgb_portable(const PlaneBytes* memory, int bytes, uint32_t* out, const PixelPalette& palette,
                              uint8_t enable);
+
+// One scan line of `cells` text cells: cell i's eight pixels are `fg[i]`
+// where bit 7 - x of `bits[i]` is set, else `bg[i]` (0x00RRGGBB each).
+void glyph_bits_to_xrgb(const uint8_t* bits, const uint32_t* fg, const uint32_t* bg, int cells, uint32_t* out);
+void glyph_bits_to_xrgb_portable(const uint8_t* bits, const uint32_t* fg, const uint32_t* bg, int cells,
+                                 uint32_t* out);
 
 } // namespace pc

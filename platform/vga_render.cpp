@@ -110,11 +110,11 @@ void Vga::render_text(uint32_t* xrgb, int first, int end) const
     if (!text_cursor(cursor_cell, cursor_first, cursor_last))
         cursor_cell = -1;
 
-    std::vector<const uint8_t*> glyphs(static_cast<size_t>(d.columns));
-    // Per cell, the four ways two neighbouring pixels can look (glyph bits
-    // 00, 01, 10, 11, the left pixel in the low half of the word).
-    std::vector<std::array<uint64_t, 4>> looks(static_cast<size_t>(d.columns));
-    std::vector<uint8_t> underline(static_cast<size_t>(d.columns));
+    // A row's glyphs laid out line by line: line i of every cell in turn,
+    // with underlines and the cursor already lit.
+    const auto columns = static_cast<size_t>(d.columns);
+    std::vector<uint8_t> lines(columns * size_t(d.char_height));
+    std::vector<uint32_t> fg_rgb(columns), bg_rgb(columns);
     const uint16_t start = crtc_.start_address();
     const int first_row = first / d.char_height;
     int y = first_row * d.char_height;
@@ -125,30 +125,21 @@ void Vga::render_text(uint32_t* xrgb, int first, int end) const
             bool under;
             text_colours(mem[at + 1], fg, bg, under);
             auto c = static_cast<size_t>(col);
-            glyphs[c] = font.glyph(mem[at]);
-            uint64_t f = mono ? mono_rgb(fg) : palette_.rgb[fg], b = mono ? mono_rgb(bg) : palette_.rgb[bg];
-            looks[c] = {b | b << 32, b | f << 32, f | b << 32, f | f << 32};
-            underline[c] = under;
+            const uint8_t* glyph = font.glyph(mem[at]);
+            for (int line = 0; line < d.char_height; ++line)
+                lines[size_t(line) * columns + c] = glyph[line];
+            if (under)
+                lines[size_t(d.char_height - 1) * columns + c] = 0xFF;
+            fg_rgb[c] = mono ? mono_rgb(fg) : palette_.rgb[fg];
+            bg_rgb[c] = mono ? mono_rgb(bg) : palette_.rgb[bg];
         }
+        if (cursor_cell >= row * d.columns && cursor_cell < (row + 1) * d.columns)
+            for (int line = cursor_first; line <= cursor_last; ++line)
+                lines[size_t(line) * columns + size_t(cursor_cell - row * d.columns)] = 0xFF;
         for (int line = 0; line < d.char_height && y < end; ++line, ++y) {
-            if (y < first)
-                continue;
-            uint32_t* out = xrgb + size_t(y) * size_t(d.width);
-            for (int col = 0; col < d.columns; ++col, out += 8) {
-                auto c = static_cast<size_t>(col);
-                uint8_t bits = glyphs[c][line];
-                if (underline[c] && line == d.char_height - 1)
-                    bits = 0xFF;
-                if (row * d.columns + col == cursor_cell && line >= cursor_first && line <= cursor_last)
-                    bits = 0xFF;
-                const auto& look = looks[c];
-                uint64_t px01 = look[bits >> 6], px23 = look[(bits >> 4) & 3];
-                uint64_t px45 = look[(bits >> 2) & 3], px67 = look[bits & 3];
-                std::memcpy(out, &px01, 8);
-                std::memcpy(out + 2, &px23, 8);
-                std::memcpy(out + 4, &px45, 8);
-                std::memcpy(out + 6, &px67, 8);
-            }
+            if (y >= first)
+                glyph_bits_to_xrgb(lines.data() + size_t(line) * columns, fg_rgb.data(), bg_rgb.data(), d.columns,
+                                   xrgb + size_t(y) * size_t(d.width));
         }
     }
     for (y = std::max(y, first); y < end; ++y)

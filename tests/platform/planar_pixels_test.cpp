@@ -1,6 +1,7 @@
 // Planar memory into pixels: video memory built from known pixel colours
 // comes back as those colours' RGB values, through the wide conversion and
-// the portable one, for row lengths that do and do not fill its steps.
+// the portable one, for row lengths that do and do not fill its steps; and
+// the glyph rows of text cells in their two colours.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -61,6 +62,32 @@ TEST(PlanarPixels, EveryPixelTakesItsColourInBothConversions)
         EXPECT_EQ(wide[pixels], UNTOUCHED) << "nothing is written past the row";
         EXPECT_EQ(portable[pixels], UNTOUCHED);
     }
+}
+
+// A text scan line: each lit glyph bit in the cell's foreground, the rest
+// in its background, the leftmost pixel from bit 7.
+TEST(PlanarPixels, GlyphBitsTakeTheirCellsColours)
+{
+    const uint8_t bits[] = {0x00, 0xFF, 0x81, 0x3C, 0x01};
+    const uint32_t fg[] = {0x111111, 0xAA0000, 0x00AA00, 0x0000AA, 0xFFFFFF};
+    const uint32_t bg[] = {0x222222, 0x000001, 0x555555, 0xAAAAAA, 0x000000};
+    const std::vector<std::vector<char>> expected = {
+        {'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b'}, {'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f'},
+        {'f', 'b', 'b', 'b', 'b', 'b', 'b', 'f'}, {'b', 'b', 'f', 'f', 'f', 'f', 'b', 'b'},
+        {'b', 'b', 'b', 'b', 'b', 'b', 'b', 'f'}};
+    constexpr uint32_t UNTOUCHED = 0xDEADBEEF;
+    std::vector<uint32_t> wide(5 * 8 + 1, UNTOUCHED), portable(5 * 8 + 1, UNTOUCHED);
+    pc::glyph_bits_to_xrgb(bits, fg, bg, 5, wide.data());
+    pc::glyph_bits_to_xrgb_portable(bits, fg, bg, 5, portable.data());
+    for (size_t c = 0; c < 5; ++c) {
+        for (size_t x = 0; x < 8; ++x) {
+            uint32_t want = expected[c][x] == 'f' ? fg[c] : bg[c];
+            EXPECT_EQ(wide[c * 8 + x], want) << "cell " << c << " pixel " << x;
+            EXPECT_EQ(portable[c * 8 + x], want) << "cell " << c << " pixel " << x;
+        }
+    }
+    EXPECT_EQ(wide[40], UNTOUCHED);
+    EXPECT_EQ(portable[40], UNTOUCHED);
 }
 
 } // namespace
