@@ -11,6 +11,9 @@ namespace pc {
 
 enum class AdapterKind { VGA, EGA, CGA, MDA, HERCULES };
 enum class ClockKind { REAL, VIRTUAL };
+// The command interpreter COMSPEC names: the PC's own on drive Z:, or the
+// host's shell ($SHELL), which runs on the host's terminal.
+enum class ShellKind { BUILT_IN, HOST };
 
 // A moment on the PC's calendar and clock, in local time.
 struct DateTime {
@@ -41,6 +44,7 @@ struct MachineConfig {
     std::optional<DateTime> date;
     int dos_version_major = 5;   // 2 selects the old program-path lookup
     std::vector<Mount> mounts;   // C: defaults to the working directory
+    ShellKind shell = ShellKind::BUILT_IN;
     std::string program_path;    // host path of the running program (argument 0)
     std::vector<std::string> arguments;  // the program's command-line tail, as DOS sees it
 };

@@ -80,6 +80,9 @@ uint16_t Dos::reach_drive(int drive, DriveAccess access)
         return DOSERR_INVALID_DRIVE;
     case DriveKind::HOST:
         return DOSERR_NONE;
+    case DriveKind::BUILT_IN:
+        // Its files are the machine's own: read, never written.
+        return access == DriveAccess::WRITE ? DOSERR_ACCESS_DENIED : DOSERR_NONE;
     case DriveKind::DISKETTE:
         break;
     }
@@ -127,6 +130,18 @@ size_t Dos::dta_room(size_t offset, size_t count) const
     if (dta_host_size_ == 0)
         return count;
     return offset >= dta_host_size_ ? 0 : std::min(count, dta_host_size_ - offset);
+}
+
+Dos::TransferArea Dos::transfer_area() const
+{
+    return TransferArea{dta_, dta_host_, dta_host_size_};
+}
+
+void Dos::set_transfer_area(const TransferArea& area)
+{
+    dta_ = area.at;
+    dta_host_ = area.host;
+    dta_host_size_ = area.host_size;
 }
 
 void Dos::write_dta(size_t offset, const void* data, size_t count)

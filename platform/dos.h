@@ -65,7 +65,15 @@ public:
     uint16_t path_argument(const Regs& r, uint16_t seg, uint16_t off, LastPart last, DriveAccess access,
                            DosPath& out);
 
-    // The disk transfer area that find first and next fill.
+    // The disk transfer area that find first and next fill; a program run
+    // by execute gets its own, and its parent's comes back afterwards.
+    struct TransferArea {
+        FarPtr at;
+        uint8_t* host = nullptr;
+        size_t host_size = 0;
+    };
+    TransferArea transfer_area() const;
+    void set_transfer_area(const TransferArea& area);
     void write_dta(size_t offset, const void* data, size_t count);
     void read_dta(size_t offset, void* data, size_t count) const;
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/builtin_drive.h"
 #include "platform/dos.h"
 #include "platform/dos_call.h"
 #include "platform/dos_errors.h"
@@ -84,32 +86,52 @@ void DosProgram::load()
     memory.add_block(LOW_FREE_PARAGRAPHS, MCB_OWNER_FREE);
     memory.add_block(program_paragraphs, PROGRAM_PSP_SEGMENT, program_name(dos_path_));
 
-    const char* shell = std::getenv("SHELL");
-    shell_ = shell && *shell ? shell : SHELL_FALLBACK;
-    write_environment({"PATH=" + directory_of(dos_path_), "COMSPEC=" + shell_});
-    write_psp(static_cast<uint16_t>(PROGRAM_PSP_SEGMENT + program_paragraphs));
+    std::string comspec = BUILT_IN_SHELL;
+    if (config.shell == ShellKind::HOST) {
+        const char* shell = std::getenv("SHELL");
+        host_shell_ = shell && *shell ? shell : SHELL_FALLBACK;
+        comspec = host_shell_;
+    }
+    write_environment(ENVIRONMENT_SEGMENT, {"PATH=" + directory_of(dos_path_), "COMSPEC=" + comspec}, dos_path_);
+    write_psp(PROGRAM_PSP_SEGMENT, static_cast<uint16_t>(PROGRAM_PSP_SEGMENT + program_paragraphs),
+              ENVIRONMENT_SEGMENT, PROGRAM_PSP_SEGMENT, tail_);
 }
 
-void DosProgram::write_environment(const std::vector<std::string>& variables)
+void DosProgram::write_environment(uint16_t segment, const std::vector<std::string>& variables,
+                                   const std::string& own_path)
 {
     constexpr size_t capacity = size_t{ENVIRONMENT_PARAGRAPHS} * 16;
     std::string block;
     for (const std::string& v : variables) {
-        if (block.size() + v.size() + 1 + 3 + dos_path_.size() + 1 < capacity)
+        if (block.size() + v.size() + 1 + 3 + own_path.size() + 1 < capacity)
             block += v + '\0';
     }
     block += '\0';
     block += '\x01';   // one string follows: the program's own path
     block += '\0';
-    block += dos_path_ + '\0';
+    block += own_path + '\0';
     block.resize(std::min(block.size(), capacity));
     for (size_t i = 0; i < capacity; ++i)
-        poke8(linear(ENVIRONMENT_SEGMENT, static_cast<uint16_t>(i)), i < block.size() ? static_cast<uint8_t>(block[i]) : 0);
+        poke8(linear(segment, static_cast<uint16_t>(i)), i < block.size() ? static_cast<uint8_t>(block[i]) : 0);
 }
 
-void DosProgram::write_psp(uint16_t memory_top)
+std::vector<std::string> DosProgram::environment_variables(uint16_t segment)
 {
-    auto at = [](uint16_t off) { return linear(PROGRAM_PSP_SEGMENT, off); };
+    std::vector<std::string> variables;
+    uint32_t at = linear(segment, 0);
+    uint32_t end = at + size_t{ENVIRONMENT_PARAGRAPHS} * 16;
+    while (at < end && peek8(at) != 0) {
+        std::string entry = read_asciiz_at(at, end - at);
+        at += static_cast<uint32_t>(entry.size() + 1);
+        variables.push_back(std::move(entry));
+    }
+    return variables;
+}
+
+void DosProgram::write_psp(uint16_t psp, uint16_t memory_top, uint16_t environment, uint16_t parent,
+                           const std::string& tail)
+{
+    auto at = [psp](uint16_t off) { return linear(psp, off); };
     for (uint16_t i = 0; i < 0x100; ++i)
         poke8(at(i), 0);
     Machine& machine = dos_.machine();
@@ -118,11 +140,11 @@ void DosProgram::write_psp(uint16_t memory_top)
     poke_far(at(PSP_INT22), machine.vector(INT_TERMINATE_ADDRESS));
     poke_far(at(PSP_INT23), machine.vector(INT_CTRL_C));
     poke_far(at(PSP_INT24), machine.vector(INT_CRITICAL_ERROR));
-    poke16(at(PSP_PARENT), PROGRAM_PSP_SEGMENT);
-    dos_.files().write_job_file_table(PROGRAM_PSP_SEGMENT);
-    poke16(at(PSP_ENVIRONMENT), ENVIRONMENT_SEGMENT);
+    poke16(at(PSP_PARENT), parent);
+    dos_.files().write_job_file_table(psp);
+    poke16(at(PSP_ENVIRONMENT), environment);
     poke16(at(PSP_HANDLE_COUNT), DOS_HANDLE_COUNT);
-    poke_far(at(PSP_HANDLE_TABLE), FarPtr{0x18, PROGRAM_PSP_SEGMENT});
+    poke_far(at(PSP_HANDLE_TABLE), FarPtr{0x18, psp});
     poke8(at(PSP_DOS_CALL), 0xCD);   // INT 21h, RETF
     poke8(at(PSP_DOS_CALL + 1), 0x21);
     poke8(at(PSP_DOS_CALL + 2), 0xCB);
@@ -130,27 +152,24 @@ void DosProgram::write_psp(uint16_t memory_top)
         for (uint16_t i = 1; i <= 11; ++i)
             poke8(at(static_cast<uint16_t>(fcb + i)), ' ');
     }
-    poke8(at(PSP_COMMAND_TAIL), static_cast<uint8_t>(tail_.size()));
-    for (size_t i = 0; i < tail_.size(); ++i)
-        poke8(at(static_cast<uint16_t>(PSP_COMMAND_TAIL + 1 + i)), static_cast<uint8_t>(tail_[i]));
-    poke8(at(static_cast<uint16_t>(PSP_COMMAND_TAIL + 1 + tail_.size())), '\r');
+    size_t count = std::min(tail.size(), COMMAND_TAIL_LIMIT);
+    poke8(at(PSP_COMMAND_TAIL), static_cast<uint8_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        poke8(at(static_cast<uint16_t>(PSP_COMMAND_TAIL + 1 + i)), static_cast<uint8_t>(tail[i]));
+    poke8(at(static_cast<uint16_t>(PSP_COMMAND_TAIL + 1 + count)), '\r');
 }
 
 std::string DosProgram::environment(const std::string& name) const
 {
     uint16_t env = peek16(linear(PROGRAM_PSP_SEGMENT, PSP_ENVIRONMENT));
-    uint32_t at = linear(env, 0);
-    uint32_t end = at + size_t{ENVIRONMENT_PARAGRAPHS} * 16;
-    while (at < end && peek8(at) != 0) {
-        std::string entry = read_asciiz_at(at, end - at);
+    for (const std::string& entry : environment_variables(env)) {
         if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
             return entry.substr(name.size() + 1);
-        at += static_cast<uint32_t>(entry.size() + 1);
     }
     return {};
 }
 
-uint16_t DosProgram::host_program_path(const Regs& r, std::string& host)
+uint16_t DosProgram::find_program(const Regs& r, ProgramTarget& target)
 {
     std::string text;
     if (!read_asciiz(r, r.ds, r.dx, text))
@@ -159,56 +178,85 @@ uint16_t DosProgram::host_program_path(const Regs& r, std::string& host)
         return DOSERR_FILE_NOT_FOUND;
     // A path that starts with a slash is the host's own: only the shell
     // named in COMSPEC, so a program cannot run what lies outside its
-    // drives. Anything else is a DOS path on a mounted drive.
+    // drives. Anything else is a DOS path on a drive of the PC.
     if (text.front() == '/') {
-        if (text != shell_)
+        if (host_shell_.empty() || text != host_shell_)
             return DOSERR_FILE_NOT_FOUND;
         struct stat st {};
         if (stat(text.c_str(), &st) != 0)
             return DOSERR_FILE_NOT_FOUND;
         if (!S_ISREG(st.st_mode))
             return DOSERR_ACCESS_DENIED;
-        host = text;
+        target.host_path = text;
+        target.dos_path = text;
         return DOSERR_NONE;
     }
     DosPath path;
     if (uint16_t err = dos_.path_argument(r, r.ds, r.dx, LastPart::NAME, DriveAccess::READ, path))
         return err;
     DosEntry entry;
-    if (uint16_t err = dos_.drives().find(path, host, entry))
+    if (dos_.drives().kind(path.drive) == DriveKind::BUILT_IN) {
+        HostPlace place;
+        if (uint16_t err = dos_.drives().locate(path, entry, place))
+            return err;
+        const BuiltInFile* file = built_in_file(entry.dos_name);
+        if (!file || !file->program)
+            return DOSERR_INVALID_FORMAT;
+        target.built_in = file->program;
+        target.dos_path = path.text();
+        return DOSERR_NONE;
+    }
+    if (uint16_t err = dos_.drives().find(path, target.host_path, entry))
         return err;
+    target.dos_path = path.text();
     return entry.is_directory() ? DOSERR_ACCESS_DENIED : DOSERR_NONE;
+}
+
+// The command tail of an execute's parameter block: the text up to its CR,
+// never more than the count byte or a tail can hold.
+std::string DosProgram::exec_tail(const Regs& r)
+{
+    std::string tail;
+    if (r.es == 0 && r.bx == 0)
+        return tail;
+    FarPtr at = peek_far(linear(r.es, static_cast<uint16_t>(r.bx + 2)));
+    uint32_t base = at.linear();
+    size_t count = std::min<size_t>(peek8(base), COMMAND_TAIL_LIMIT + 1);
+    for (size_t i = 0; i < count; ++i) {
+        char c = static_cast<char>(peek8(static_cast<uint32_t>(base + 1 + i)));
+        if (c == '\r')
+            break;
+        tail += c;
+    }
+    return tail;
+}
+
+std::vector<std::string> DosProgram::split_words(const std::string& tail)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : tail) {
+        if (is_blank(c)) {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
 }
 
 void DosProgram::execute(Regs& r)
 {
     if (r.al() != 0)
         return dos_fail(r, DOSERR_INVALID_FUNCTION);   // only load-and-run: there is no loader for DOS code
-    std::string host;
-    if (uint16_t err = host_program_path(r, host))
+    ProgramTarget target;
+    if (uint16_t err = find_program(r, target))
         return dos_fail(r, err);
-
-    std::vector<std::string> args;
-    if (r.es != 0 || r.bx != 0) {
-        FarPtr tail = peek_far(linear(r.es, static_cast<uint16_t>(r.bx + 2)));
-        uint32_t at = tail.linear();
-        size_t count = std::min<size_t>(peek8(at), 127);
-        std::string word;
-        for (size_t i = 0; i < count; ++i) {
-            char c = static_cast<char>(peek8(static_cast<uint32_t>(at + 1 + i)));
-            if (c == '\r')
-                break;
-            if (is_blank(c)) {
-                if (!word.empty())
-                    args.push_back(std::move(word));
-                word.clear();
-            } else {
-                word += c;
-            }
-        }
-        if (!word.empty())
-            args.push_back(std::move(word));
-    }
+    std::string tail = exec_tail(r);
 
     // The child gets a copy of the environment and the largest free block,
     // as DOS would give them, for as long as it runs.
@@ -226,11 +274,29 @@ void DosProgram::execute(Regs& r)
     }
     memory.set_owner(env_segment, child_psp);
     memory.set_owner(child_psp, child_psp);
-    for (uint16_t i = 0; i < ENVIRONMENT_PARAGRAPHS * 16; ++i)
-        poke8(linear(env_segment, i), peek8(linear(ENVIRONMENT_SEGMENT, i)));
+    uint16_t parent_env = peek16(linear(current_psp_, PSP_ENVIRONMENT));
+    write_environment(env_segment, environment_variables(parent_env), target.dos_path);
 
     Machine& machine = dos_.machine();
-    int code = machine.host().run_host_program(machine, host, args);
+    int code = 0;
+    if (target.built_in) {
+        // DOS gives the child its PSP and DTA, and when it ends takes back
+        // the vectors it may have set for Ctrl-C and critical errors.
+        write_psp(child_psp, static_cast<uint16_t>(child_psp + child_paragraphs), env_segment, current_psp_, tail);
+        FarPtr saved_vectors[] = {machine.vector(INT_TERMINATE_ADDRESS), machine.vector(INT_CTRL_C),
+                                  machine.vector(INT_CRITICAL_ERROR)};
+        Dos::TransferArea saved_dta = dos_.transfer_area();
+        uint16_t parent_psp = std::exchange(current_psp_, child_psp);
+        dos_.set_transfer_area(Dos::TransferArea{FarPtr{PSP_COMMAND_TAIL, child_psp}});
+        code = target.built_in(ProgramStart{child_psp, env_segment, target.dos_path, tail});
+        current_psp_ = parent_psp;
+        dos_.set_transfer_area(saved_dta);
+        machine.set_vector(INT_TERMINATE_ADDRESS, saved_vectors[0]);
+        machine.set_vector(INT_CTRL_C, saved_vectors[1]);
+        machine.set_vector(INT_CRITICAL_ERROR, saved_vectors[2]);
+    } else {
+        code = machine.host().run_host_program(machine, target.host_path, split_words(tail));
+    }
 
     memory.release(child_psp);
     memory.release(env_segment);

@@ -1,12 +1,15 @@
 // The running program as DOS loaded it: its memory blocks, environment
 // (PATH, COMSPEC, then its own path), program segment prefix and command
-// tail; and the program services execute, exit and return code.
+// tail; and the program services execute (a built-in program of drive Z:,
+// or a host program), exit and return code.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/builtin_drive.h"
+#include "platform/dos_layout.h"
 #include "platform/regs.h"
 
 namespace pc {
@@ -51,14 +54,25 @@ public:
     std::string environment(const std::string& name) const;
 
 private:
-    void write_environment(const std::vector<std::string>& variables);
-    void write_psp(uint16_t memory_top);
-    uint16_t host_program_path(const Regs& r, std::string& host);
+    // What execute runs: a program of the built-in drive, or a host file.
+    struct ProgramTarget {
+        BuiltInProgram built_in = nullptr;
+        std::string host_path;
+        std::string dos_path;
+    };
+
+    void write_environment(uint16_t segment, const std::vector<std::string>& variables, const std::string& own_path);
+    static std::vector<std::string> environment_variables(uint16_t segment);
+    void write_psp(uint16_t psp, uint16_t memory_top, uint16_t environment, uint16_t parent, const std::string& tail);
+    uint16_t find_program(const Regs& r, ProgramTarget& target);
+    static std::string exec_tail(const Regs& r);
+    static std::vector<std::string> split_words(const std::string& tail);
 
     Dos& dos_;
     std::string dos_path_;
-    std::string shell_;   // the host's shell, as COMSPEC names it
+    std::string host_shell_;   // the host's shell when COMSPEC names it, else empty
     std::string tail_;
+    uint16_t current_psp_ = PROGRAM_PSP_SEGMENT;
     uint16_t last_return_ = 0;
 };
 

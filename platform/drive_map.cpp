@@ -53,6 +53,15 @@ std::string host_working_directory()
     return buffer;
 }
 
+DosEntry built_in_entry(const BuiltInFile& file)
+{
+    DosEntry entry;
+    entry.dos_name = file.dos_name;
+    entry.attr = DOSATTR_READ_ONLY | DOSATTR_ARCHIVE;
+    entry.size = static_cast<uint32_t>(file.content.size());
+    return entry;
+}
+
 DosEntry dot_entry(const char* name, const DirChain& dir)
 {
     DosEntry entry;
@@ -113,6 +122,7 @@ DriveMap::DriveMap(const MachineConfig& config)
     }
     if (drives_[DRIVE_C].kind == DriveKind::ABSENT)
         mount(DRIVE_C, host_working_directory());
+    drives_[DRIVE_BUILT_IN].kind = DriveKind::BUILT_IN;
 }
 
 DriveKind DriveMap::kind(int drive) const
@@ -154,7 +164,7 @@ void DriveMap::set_current_directory(int drive, std::vector<std::string> parts)
 
 bool DriveMap::mount(int drive, const std::string& host_dir)
 {
-    if (drive < DRIVE_C || drive >= DRIVE_COUNT)
+    if (drive < DRIVE_C || drive >= DRIVE_COUNT || drive == DRIVE_BUILT_IN)
         return false;
     std::string root = canonical_host_path(host_dir);
     DriveRoot opened;
@@ -269,6 +279,12 @@ bool DriveMap::describe(const DriveRoot& root, const HostPlace& place, DosEntry&
 
 uint16_t DriveMap::open_directory(const DosPath& dir, DirChain& out) const
 {
+    // The built-in drive has its root and nothing below it; no host folder
+    // stands for it, so the chain stays empty.
+    if (kind(dir.drive) == DriveKind::BUILT_IN) {
+        out.clear();
+        return dir.parts.empty() ? DOSERR_NONE : DOSERR_PATH_NOT_FOUND;
+    }
     const DriveRoot* root = root_of(dir.drive);
     if (!root)
         return DOSERR_PATH_NOT_FOUND;
@@ -288,6 +304,14 @@ uint16_t DriveMap::open_directory(const DosPath& dir, DirChain& out) const
 
 uint16_t DriveMap::list(const DosPath& dir, std::vector<DosEntry>& out) const
 {
+    if (kind(dir.drive) == DriveKind::BUILT_IN) {
+        if (!dir.parts.empty())
+            return DOSERR_PATH_NOT_FOUND;
+        out.clear();
+        for (const BuiltInFile& file : built_in_files())
+            out.push_back(built_in_entry(file));
+        return DOSERR_NONE;
+    }
     DirChain chain;
     if (uint16_t err = open_directory(dir, chain))
         return err;
@@ -317,6 +341,16 @@ uint16_t DriveMap::locate(const DosPath& path, DosEntry& entry, HostPlace& place
 {
     if (path.parts.empty())
         return DOSERR_PATH_NOT_FOUND;
+    if (kind(path.drive) == DriveKind::BUILT_IN) {
+        if (path.parts.size() > 1)
+            return DOSERR_PATH_NOT_FOUND;
+        const BuiltInFile* file = built_in_file(path.leaf());
+        if (!file)
+            return DOSERR_FILE_NOT_FOUND;
+        entry = built_in_entry(*file);
+        place = HostPlace{path.drive, {}, entry.dos_name};
+        return DOSERR_NONE;
+    }
     DirChain chain;
     if (uint16_t err = open_directory(path.parent(), chain))
         return err;
@@ -334,6 +368,8 @@ uint16_t DriveMap::locate(const DosPath& path, DosEntry& entry, HostPlace& place
 
 uint16_t DriveMap::follow(HostPlace& place) const
 {
+    if (kind(place.drive) == DriveKind::BUILT_IN)
+        return built_in_file(place.name) ? DOSERR_NONE : DOSERR_FILE_NOT_FOUND;
     const DriveRoot* root = root_of(place.drive);
     std::string leaf;
     if (!root || place.chain.empty() || root->follow(place.chain, place.name, leaf) != 0)
@@ -344,6 +380,18 @@ uint16_t DriveMap::follow(HostPlace& place) const
 
 int DriveMap::open_file(HostPlace place, int flags, HostFd& out) const
 {
+    if (kind(place.drive) == DriveKind::BUILT_IN) {
+        const BuiltInFile* file = built_in_file(place.name);
+        if (!file)
+            return ENOENT;
+        if ((flags & O_ACCMODE) != O_RDONLY)
+            return EROFS;
+        int fd = open_built_in_content(*file);
+        if (fd < 0)
+            return errno;
+        out = HostFd(fd);
+        return 0;
+    }
     if (follow(place) != DOSERR_NONE)
         return ENOENT;
     if (place.name.empty())
@@ -374,6 +422,8 @@ uint16_t DriveMap::find(const DosPath& path, std::string& host, DosEntry& entry)
     HostPlace place;
     if (uint16_t err = locate(path, entry, place))
         return err;
+    if (kind(path.drive) == DriveKind::BUILT_IN)
+        return DOSERR_ACCESS_DENIED;   // no host file stands for it
     if (uint16_t err = follow(place))
         return err;
     host = place.path();

@@ -1,5 +1,6 @@
 // The drives DOS shows: A: and B: are diskette drives without a diskette,
-// C: and the letters after it are host directories. Paths are parsed the
+// C: and the letters after it are host directories, and Z: is the PC's own
+// read-only drive of built-in files. Paths are parsed the
 // DOS way; names are looked up in each host directory's listing with 8.3
 // names and aliases, and reached below the drive's root, never outside it.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/builtin_drive.h"
 #include "platform/config.h"
 #include "platform/dos_names.h"
 #include "platform/drive_root.h"
@@ -32,7 +34,7 @@ inline constexpr uint8_t DOSATTR_VOLUME = 0x08;
 inline constexpr uint8_t DOSATTR_DIRECTORY = 0x10;
 inline constexpr uint8_t DOSATTR_ARCHIVE = 0x20;
 
-enum class DriveKind { ABSENT, DISKETTE, HOST };
+enum class DriveKind { ABSENT, DISKETTE, HOST, BUILT_IN };
 
 // One entry of a directory as DOS sees it.
 struct DosEntry {
@@ -84,7 +86,8 @@ public:
     const std::vector<std::string>& current_directory(int drive) const;
     void set_current_directory(int drive, std::vector<std::string> parts);
 
-    // Mounting: false (or -1) when the host directory does not exist.
+    // Mounting: false (or -1) when the host directory does not exist, or
+    // the letter is the built-in drive's.
     bool mount(int drive, const std::string& host_dir);
     int mount_next_free(const std::string& host_dir);
     const std::string& host_root(int drive) const;
