@@ -64,9 +64,10 @@ constexpr std::array OPTIONS = {
         "The PC's conventional memory in KB, 128 to 640; 640 by default."},
     CommandLineOption{
         "--mount=D:DIR",
-        "the host folder DIR as drive D:, C: to Z: (repeatable)",
-        "The host folder DIR becomes drive D:, one of C: to Z:; the folder must exist, and the option may be "
-        "given once for each drive. Without it, drive C: is the folder the program was started in."},
+        "the host folder DIR as drive D:, C: to Y: (repeatable)",
+        "The host folder DIR becomes drive D:, one of C: to Y:; the folder must exist, and the option may be "
+        "given once for each drive. Without it, drive C: is the folder the program was started in. Z: is the "
+        "PC's own read-only drive, which holds its command interpreter."},
     CommandLineOption{
         "--floppies=0|1|2",
         "diskette drives (default 2)",
@@ -75,6 +76,13 @@ constexpr std::array OPTIONS = {
         "--dos-version=2|5",
         "the DOS version the program sees (default 5)",
         "The DOS version the program sees, 5 by default."},
+    CommandLineOption{
+        "--shell=builtin|host",
+        "the DOS shell: the PC's own prompt (default), or\nthe host's $SHELL on the terminal (not in a window)",
+        "What the demo's DOS shell runs: builtin (the default) is the PC's own command prompt, on its text "
+        "screen, on every host and in scripts (see THE DOS PROMPT in the README); host runs the host's $SHELL "
+        "on the terminal the program was started from, with the host's files. The window host refuses host, "
+        "as it has no terminal to lend; use it with --host=terminal."},
     CommandLineOption{
         "-h, --help",
         "show this text",

@@ -10,6 +10,7 @@
 #include "hosts/common/command_line_options.h"
 #include "hosts/common/host_path.h"
 #include "hosts/common/script.h"
+#include "platform/builtin_drive.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 
@@ -225,7 +226,9 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
             pc::Mount mount;
             mount.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
             if (mount.drive < 'C')
-                return fail(name, std::string("--mount: ") + mount.drive + ": is a diskette drive; folders go on C: to Z:");
+                return fail(name, std::string("--mount: ") + mount.drive + ": is a diskette drive; folders go on C: to Y:");
+            if (mount.drive == 'A' + pc::DRIVE_BUILT_IN)
+                return fail(name, "--mount: Z: is the PC's own drive, which holds its command interpreter; folders go on C: to Y:");
             mount.host_dir = resolved_path(std::string(value.substr(2)));
             std::error_code ec;
             if (!std::filesystem::is_directory(mount.host_dir, ec))
@@ -247,11 +250,23 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
                 options.config.dos_version_major = 5;
             else
                 return bad_value("2 or 5");
+        } else if (key == "--shell") {
+            if (value == "builtin")
+                options.config.shell = pc::ShellKind::BUILT_IN;
+            else if (value == "host")
+                options.config.shell = pc::ShellKind::HOST;
+            else
+                return bad_value("builtin or host");
         } else {
             return fail(name, "unknown option " + std::string(arg));
         }
     }
 
+    // The host's shell takes over the terminal codemo runs in; a window
+    // has none to lend it, and would stand frozen while it ran.
+    if (options.config.shell == pc::ShellKind::HOST && options.host == HostKind::SDL)
+        return fail(name, "--shell=host runs the host's shell in the terminal, which the window host has not got; "
+                          "use it with --host=terminal");
     if (!clock_given)
         options.config.clock = options.host == HostKind::HEADLESS ? pc::ClockKind::VIRTUAL : pc::ClockKind::REAL;
     options.config.program_path = executable_path(argc > 0 ? argv[0] : nullptr);

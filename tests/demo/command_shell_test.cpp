@@ -1,5 +1,5 @@
-// The command shell on a PC running the graphics driver: what the shell
-// program finds while it runs (plain text mode, the message, no hooks, the
+// The command shell on a PC running the graphics driver, with the host's
+// shell as the program COMSPEC names: what the shell program finds while it runs (plain text mode, the message, no hooks, the
 // program's block shrunk, an empty tail) and what is back afterwards.
 #include <gtest/gtest.h>
 
@@ -93,9 +93,17 @@ private:
     std::string saved_;
 };
 
+// The PC with the host's shell as COMSPEC (the --shell=host choice).
+pc::MachineConfig host_shell_config()
+{
+    pc::MachineConfig config = support::test_config();
+    config.shell = pc::ShellKind::HOST;
+    return config;
+}
+
 class CommandShellTest : public ::testing::Test {
 protected:
-    explicit CommandShellTest(const char* shell = "/bin/sh") : shell_(shell), machine_(support::test_config(), &host_)
+    explicit CommandShellTest(const char* shell = "/bin/sh") : shell_(shell), machine_(host_shell_config(), &host_)
     {
         reset_runtime();
         reset_type_registry();

@@ -105,6 +105,8 @@ TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
         {"--scale=9", "bad value for --scale"},
         {"--scale=2x", "bad value for --scale"},
         {"--fullscreen=yes", "unknown option --fullscreen=yes"},
+        {"--shell=bash", "bad value for --shell"},
+        {"--mount=Z:/tmp", "Z: is the PC's own drive"},
     };
     for (const Case& c : cases) {
         LaunchOptions o;
@@ -118,6 +120,27 @@ TEST(Launcher, BadOptionsStopWithExitCodeTwoAndSayWhy)
     ParseOutcome twice = parse({mount.c_str(), mount.c_str()}, o);
     EXPECT_EQ(twice.exit_code, hosts::EXIT_USAGE);
     EXPECT_NE(twice.message.find("mounted twice"), std::string::npos);
+}
+
+TEST(Launcher, TheShellIsThePcsOwnUnlessTheHostsIsAskedFor)
+{
+    LaunchOptions o;
+    ASSERT_TRUE(parse({}, o).run);
+    EXPECT_EQ(o.config.shell, pc::ShellKind::BUILT_IN);
+    ASSERT_TRUE(parse({"--shell=host", "--shell=builtin"}, o).run);
+    EXPECT_EQ(o.config.shell, pc::ShellKind::BUILT_IN);
+    ASSERT_TRUE(parse({"--shell=host"}, o).run);
+    EXPECT_EQ(o.config.shell, pc::ShellKind::HOST);
+    ASSERT_TRUE(parse({"--shell=host", "--host=headless"}, o, true).run);
+
+    // A window has no terminal to lend the host's shell: refused, whether
+    // the window was asked for or is the default here.
+    for (bool sdl_by_default : {false, true}) {
+        ParseOutcome window = sdl_by_default ? parse({"--shell=host"}, o, true) : parse({"--host=sdl", "--shell=host"}, o);
+        EXPECT_FALSE(window.run);
+        EXPECT_EQ(window.exit_code, hosts::EXIT_USAGE);
+        EXPECT_NE(window.message.find("--host=terminal"), std::string::npos) << window.message;
+    }
 }
 
 TEST(Launcher, DateSetsThePowerOnMomentOrIsRefused)
@@ -201,7 +224,7 @@ TEST(Launcher, HelpListsEveryOptionAndVersionNamesTheProgram)
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--host=", "--adapter=", "--mouse=none", "--script=", "--clock=", "--memory=",
                                "--mount=", "--floppies=", "--dos-version=", "--date=", "--scaling=", "--scale=",
-                               "--fullscreen", "-h, --help", "-V, --version"})
+                               "--fullscreen", "--shell=", "-h, --help", "-V, --version"})
         EXPECT_NE(help.message.find(option), std::string::npos) << option;
 
     // The short forms; after "--" they are file names like any other.

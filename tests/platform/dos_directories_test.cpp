@@ -244,10 +244,13 @@ TEST_F(DirectoryTest, DrivesAndFreeSpace)
     EXPECT_EQ(r.ax, 64) << "sectors per cluster";
     EXPECT_EQ(r.cx, 512);
     EXPECT_EQ(dos(0x3600, nullptr, 0, 0, 4).ax, 0xFFFF) << "D: does not exist";
-    EXPECT_EQ(dos(0x3600, nullptr, 0, 0, 26).ax, 0xFFFF);
+    EXPECT_EQ(dos(0x3600, nullptr, 0, 0, 27).ax, 0xFFFF) << "no drive after Z:";
+    r = dos(0x3600, nullptr, 0, 0, 26);
+    EXPECT_EQ(r.ax, 64) << "Z:, the PC's own drive";
+    EXPECT_EQ(r.bx, 0) << "which has no room";
 
     r = dos(0x0E00, nullptr, 0, 0, 4);   // select E:
-    EXPECT_EQ(r.al(), 5) << "five drive letters at least";
+    EXPECT_EQ(r.al(), 26) << "the letters run to Z:, the built-in drive";
     EXPECT_EQ(dos(0x1900).al(), 4);
     dos(0x0E00, nullptr, 0, 0, 3);   // D: is not there: nothing changes
     EXPECT_EQ(dos(0x1900).al(), 4);

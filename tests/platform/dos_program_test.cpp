@@ -108,8 +108,7 @@ TEST_F(ProgramTest, PspEnvironmentAndCommandTail)
     pc::DosProgram& program = machine_->dos().program();
     EXPECT_EQ(program.dos_path(), "E:\\CODEMO.EXE");
     EXPECT_EQ(program.environment("PATH"), "E:\\");
-    const char* shell = std::getenv("SHELL");
-    EXPECT_EQ(program.environment("COMSPEC"), shell && *shell ? shell : "/bin/sh");
+    EXPECT_EQ(program.environment("COMSPEC"), "Z:\\COMMAND.COM") << "the PC's own interpreter by default";
 
     const uint16_t psp = pc::PROGRAM_PSP_SEGMENT;
     EXPECT_EQ(pc::peek16(pc::linear(psp, 0)), 0x20CD) << "INT 20h at PSP:0";
@@ -128,6 +127,14 @@ TEST_F(ProgramTest, PspEnvironmentAndCommandTail)
     EXPECT_EQ(pc::peek8(pc::linear(psp, 0x18 + 5)), 5);
     fs::remove_all(elsewhere);
     fs::remove_all(bin);
+}
+
+TEST_F(ProgramTest, TheHostShellIsComspecOnlyWhenAskedFor)
+{
+    config_.shell = pc::ShellKind::HOST;
+    boot();
+    const char* shell = std::getenv("SHELL");
+    EXPECT_EQ(machine_->dos().program().environment("COMSPEC"), shell && *shell ? shell : "/bin/sh");
 }
 
 TEST_F(ProgramTest, ALongCommandLineEndsWithTheLastWholeWord)
@@ -154,6 +161,7 @@ TEST_F(ProgramTest, ExecuteRunsAHostProgramAndKeepsItsExitCode)
 {
     write_script("exitcode.sh", "exit $1");
     write_script("tell.sh", "echo \"$@\" > \"$(dirname \"$0\")/args.out\"; exit 4");
+    config_.shell = pc::ShellKind::HOST;
     boot(&host_);
     shrink_program_block();
 
@@ -163,7 +171,7 @@ TEST_F(ProgramTest, ExecuteRunsAHostProgramAndKeepsItsExitCode)
     EXPECT_EQ(dos(0x4D00).ax, 7);
     EXPECT_EQ(dos(0x4D00).ax, 0) << "the code is handed out once";
 
-    // The default COMSPEC is a host path; words of the tail stay separate
+    // The host's shell as COMSPEC is a host path; words of the tail stay separate
     // arguments, never a shell command line.
     std::string script = (root_ / "tell.sh").string();
     std::string shell = machine_->dos().program().environment("COMSPEC");
