@@ -134,7 +134,10 @@ std::string listing_time(uint16_t packed_time)
 std::string listing_line(std::string_view dos_name, bool directory, uint32_t size, uint16_t date, uint16_t time)
 {
     std::string_view base, extension;
-    split_name(dos_name, base, extension);
+    if (dos_name == "." || dos_name == "..")
+        base = dos_name;   // the directory itself and its parent have no extension
+    else
+        split_name(dos_name, base, extension);
     std::string line(base);
     line.resize(NAME_FIELD, ' ');
     line += ' ';

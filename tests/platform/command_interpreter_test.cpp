@@ -69,6 +69,13 @@ TEST_F(CommandTest, DirTakesPatternsFoldersAndTheWideForm)
     EXPECT_EQ(wide[4], "[.]             [..]            C.TXT");
     EXPECT_EQ(wide[5], "        3 file(s)              3 bytes");
 
+    // The folder itself and its parent are listed by their names alone.
+    Rows sub = said_alone("dir sub");
+    ASSERT_GE(sub.size(), 7u);
+    EXPECT_EQ(sub[4].substr(0, 20), ".              <DIR>");
+    EXPECT_EQ(sub[5].substr(0, 20), "..             <DIR>");
+    EXPECT_EQ(sub[6], "C        TXT             3 02-03-91 12:05p");
+
     Rows none = said_alone("dir nothing.*");
     EXPECT_EQ(none, (Rows{"", " Volume in drive C has no label", " Directory of C:\\", "", "File not found"}));
 }
