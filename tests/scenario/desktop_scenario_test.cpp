@@ -111,14 +111,14 @@ TEST(DemoScenario, TheWaysOutEndWithExitCodeZero)
 TEST(DemoScenario, TheCommandShellReturnsToTheBannerAndTheRedrawnDesktop)
 {
     CodemoRun run;
-    // The shell stands in for a command interpreter: it notes how many
-    // arguments it got and that it ran.
+    // With --shell=host the host's shell is the command interpreter; this
+    // one notes how many arguments it got and that it ran.
     run.write("shell.sh", "#!/bin/sh\necho \"ran with $# arguments\" > \"$SHELL_MARKER\"\n", true);
     std::string environment = "SHELL=" + run.path("shell.sh") + " SHELL_MARKER=" + run.path("marker.txt");
     int code = run.run(std::string(TO_DESKTOP) +
                            "key Alt+F\nidle\nkey d\nidle\ndump shell_banner.txt\n" + TO_DESKTOP +
                            "dump shell_desktop.txt\nkey Alt+X\n",
-                       environment);
+                       environment, "--shell=host");
     ASSERT_EQ(code, 0) << run.errors();
     EXPECT_EQ(run.read("marker.txt"), "ran with 0 arguments\n");
     run.expect_dump("shell_banner.txt", "banner.txt");
