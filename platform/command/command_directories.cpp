@@ -123,6 +123,9 @@ void CommandInterpreter::dir(const Arguments& args)
         if (wide) {
             row += wide_listing_cell(entry.name, entry.is_directory());
             if (count % WIDE_COLUMNS == 0) {
+                // A full row would reach the last column and move the
+                // cursor to the next row by itself.
+                row.erase(row.find_last_not_of(' ') + 1);
                 if (!line(row))
                     return;
                 row.clear();

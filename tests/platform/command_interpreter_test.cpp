@@ -69,6 +69,15 @@ TEST_F(CommandTest, DirTakesPatternsFoldersAndTheWideForm)
     EXPECT_EQ(wide[4], "[.]             [..]            C.TXT");
     EXPECT_EQ(wide[5], "        3 file(s)              3 bytes");
 
+    // Five to a row; a full row does not leave an empty one after it.
+    for (int i = 1; i <= 6; ++i)
+        write_file("WIDE/W" + std::to_string(i) + ".TXT", "w");
+    Rows five = said_alone("dir wide /w");
+    ASSERT_GE(five.size(), 7u);
+    EXPECT_EQ(five[4].size(), 16u * 4 + 6) << five[4];
+    EXPECT_EQ(five[5].size(), 16u * 2 + 6) << five[5];
+    EXPECT_EQ(five[6], "        8 file(s)              6 bytes");
+
     // The folder itself and its parent are listed by their names alone.
     Rows sub = said_alone("dir sub");
     ASSERT_GE(sub.size(), 7u);
