@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "platform/command/path_text.h"
 #include "platform/dos_errors.h"
@@ -23,6 +22,18 @@ Rows sorted(Rows rows)
 {
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+// "      1,234,567 bytes free", whatever the host's disk holds.
+bool is_free_space_line(const std::string& row)
+{
+    const std::string tail = " bytes free";
+    if (row.size() <= tail.size() + 10 || row.compare(row.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    std::string number = row.substr(0, row.size() - tail.size());
+    size_t start = number.find_first_not_of(' ');
+    return start >= 10 && number.find_first_not_of("0123456789,", start) == std::string::npos &&
+           number[start] != ',';
 }
 
 TEST_F(CommandTest, DirListsAMountedFolderWithShortNamesSizesAndDates)
@@ -49,7 +60,7 @@ TEST_F(CommandTest, DirListsAMountedFolderWithShortNamesSizesAndDates)
         "SUB            <DIR>       02-05-91 12:05p",
     }));
     EXPECT_EQ(out[7], "        3 file(s)             34 bytes");
-    EXPECT_TRUE(std::regex_match(out[8], std::regex(" {10,}[0-9][0-9,]* bytes free"))) << out[8];
+    EXPECT_TRUE(is_free_space_line(out[8])) << out[8];
     EXPECT_EQ(rows.back(), "C:\\>exit");
 }
 
