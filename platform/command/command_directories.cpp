@@ -17,11 +17,6 @@ constexpr size_t COUNT_WIDTH = 9;
 constexpr size_t BYTES_WIDTH = 14;
 constexpr int DEFAULT_ROWS = 25;
 
-std::string right_aligned(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 } // namespace
 
 void CommandInterpreter::change_drive(int drive)
@@ -57,11 +52,9 @@ void CommandInterpreter::dir(const Arguments& args)
         return;
 
     std::string pattern = args.words.empty() ? std::string() : args.words.front();
-    if (pattern.empty() || is_directory(pattern)) {
-        if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':')
-            pattern += '\\';
-        pattern += "*.*";
-    } else if (name_part(pattern).find('.') == std::string_view::npos) {
+    if (pattern.empty() || is_directory(pattern))
+        pattern = every_file_in(pattern);
+    else if (name_part(pattern).find('.') == std::string_view::npos) {
         pattern += ".*";   // "DIR README" lists README.* as well
     }
     if (abort_)
@@ -169,23 +162,15 @@ void CommandInterpreter::cd(const Arguments& args)
 
 void CommandInterpreter::md(const Arguments& args)
 {
-    if (!no_switches(args) || too_many(args, 1))
+    if (!takes(args, 1))
         return;
-    if (args.words.empty()) {
-        say(MSG_REQUIRED_PARAMETER);
-        return;
-    }
     report(dos_.make_directory(args.words.front()), MSG_UNABLE_TO_CREATE_DIRECTORY);
 }
 
 void CommandInterpreter::rd(const Arguments& args)
 {
-    if (!no_switches(args) || too_many(args, 1))
+    if (!takes(args, 1))
         return;
-    if (args.words.empty()) {
-        say(MSG_REQUIRED_PARAMETER);
-        return;
-    }
     const std::string& target = args.words.front();
     uint16_t err = dos_.remove_directory(target);
     if (err == DOSERR_REMOVE_CURRENT_DIRECTORY)

@@ -19,21 +19,12 @@ constexpr char END_OF_TEXT = 0x1A;
 constexpr size_t COUNT_WIDTH = 9;
 constexpr uint8_t PLAIN_FILES = 0;   // no directories, hidden or system files
 
-std::string right_aligned(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 } // namespace
 
 void CommandInterpreter::type(const Arguments& args)
 {
-    if (!no_switches(args) || too_many(args, 1))
+    if (!takes(args, 1))
         return;
-    if (args.words.empty()) {
-        say(MSG_REQUIRED_PARAMETER);
-        return;
-    }
     const std::string& name = args.words.front();
     if (has_wildcard(name)) {
         say(MSG_INVALID_FILE_NAME);
@@ -80,11 +71,8 @@ void CommandInterpreter::copy(const Arguments& args)
         return;
     }
     std::string source = args.words[0];
-    if (is_directory(source)) {
-        if (source.back() != '\\' && source.back() != '/' && source.back() != ':')
-            source += '\\';
-        source += "*.*";
-    }
+    if (is_directory(source))
+        source = every_file_in(source);
     std::string target = args.words.size() > 1 ? args.words[1] : std::string(".");
     bool many = has_wildcard(source);
     std::vector<FoundEntry> found = find_all(source, PLAIN_FILES);
@@ -180,18 +168,11 @@ void CommandInterpreter::copy(const Arguments& args)
 
 void CommandInterpreter::del(const Arguments& args)
 {
-    if (!no_switches(args) || too_many(args, 1))
+    if (!takes(args, 1))
         return;
-    if (args.words.empty()) {
-        say(MSG_REQUIRED_PARAMETER);
-        return;
-    }
     std::string pattern = args.words.front();
-    if (is_directory(pattern)) {
-        if (pattern.back() != '\\' && pattern.back() != '/' && pattern.back() != ':')
-            pattern += '\\';
-        pattern += "*.*";
-    }
+    if (is_directory(pattern))
+        pattern = every_file_in(pattern);
     if (abort_)
         return;
     // A name that matches every name ("*.*", "????????.???") empties the directory.
@@ -230,12 +211,8 @@ void CommandInterpreter::del(const Arguments& args)
 
 void CommandInterpreter::ren(const Arguments& args)
 {
-    if (!no_switches(args) || too_many(args, 2))
+    if (!takes(args, 2))
         return;
-    if (args.words.size() < 2) {
-        say(MSG_REQUIRED_PARAMETER);
-        return;
-    }
     const std::string& from = args.words[0];
     const std::string& to = args.words[1];
     // The new name is a name only: REN renames where the file is.

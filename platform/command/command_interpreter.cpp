@@ -195,6 +195,19 @@ bool CommandInterpreter::no_switches(const Arguments& args)
     return false;
 }
 
+// A command of exactly `count` words and no switches; anything else is
+// said, and the command does nothing.
+bool CommandInterpreter::takes(const Arguments& args, size_t count)
+{
+    if (!no_switches(args) || too_many(args, count))
+        return false;
+    if (args.words.size() < count) {
+        say(MSG_REQUIRED_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
 // The absolute form of a path, as DOS would take it: the drive, the
 // current directory where the path is relative, "." and ".." resolved,
 // each name cut to 8.3 and in upper case.

@@ -86,6 +86,7 @@ private:
     bool report(uint16_t err, std::string_view message);
     bool too_many(const Arguments& args, size_t allowed);
     bool no_switches(const Arguments& args);
+    bool takes(const Arguments& args, size_t count);
     std::string full_path(std::string_view path);
     bool is_directory(std::string_view path);
     std::vector<FoundEntry> find_all(const std::string& pattern, uint8_t attr);

@@ -101,6 +101,20 @@ std::string apply_name_template(std::string_view name_template, std::string_view
     return out;
 }
 
+std::string every_file_in(std::string_view folder)
+{
+    std::string pattern(folder);
+    if (!pattern.empty() && !is_separator(pattern.back()) && pattern.back() != ':')
+        pattern += '\\';
+    return pattern + "*.*";
+}
+
+std::string right_aligned(std::string_view text, size_t width)
+{
+    std::string out(text);
+    return out.size() >= width ? out : std::string(width - out.size(), ' ') + out;
+}
+
 std::string with_thousands(uint64_t value)
 {
     std::string digits = std::to_string(value);

@@ -29,6 +29,12 @@ bool names_directory_by_form(std::string_view path);
 // "LETTER.BAK", "?X*.*" on "ABC.D" gives "AXC.D". Upper case, 8.3.
 std::string apply_name_template(std::string_view name_template, std::string_view file_name);
 
+// The pattern of every file in a folder: "D:" -> "D:*.*", "SUB" -> "SUB\*.*".
+std::string every_file_in(std::string_view folder);
+
+// Text padded on the left to `width`.
+std::string right_aligned(std::string_view text, size_t width);
+
 // 1234567 -> "1,234,567".
 std::string with_thousands(uint64_t value);
 
