@@ -248,20 +248,24 @@ TEST_F(ChangeDirDialogTest, TheDriveListKeepsItsLastLetterAndFocusesTheCurrentDr
 {
     ChangeDirDialog* d = open();
     const std::vector<std::string> drives = {"Drives", L + T + H + "A", " " + V + H + "B", " " + V + H + "C",
-                                             " " + V + H + "D", " " + L + H + "F"};
+                                             " " + V + H + "D", " " + V + H + "F", " " + L + H + "Z"};
     d->dir_list->new_directory("Drives");
     EXPECT_EQ(lines(d), drives);
     EXPECT_EQ(d->dir_list->current_entry, 3);
     EXPECT_EQ(d->dir_list->focused, 3);
     EXPECT_EQ(directory_of(d, 1), "A:\\");
     EXPECT_EQ(directory_of(d, 5), "F:\\");
-    EXPECT_EQ(text(TREE_X + 1, TREE_Y + 5, 4), " " + L + H + "F");
+    EXPECT_EQ(directory_of(d, 6), "Z:\\") << "the PC's own drive is a drive like the others";
+    EXPECT_EQ(text(TREE_X + 1, TREE_Y + 6, 4), " " + L + H + "Z");
     EXPECT_EQ(attr_at(TREE_X + 4, TREE_Y + 3), ATTR_LIST_SELECTED);
 
     select_drive(pc::DRIVE_C + 3);
     d->dir_list->new_directory("Drives");
     EXPECT_EQ(lines(d), drives);
-    EXPECT_EQ(d->dir_list->current_entry, 5) << "the last drive is the current one";
+    EXPECT_EQ(d->dir_list->current_entry, 5);
+    select_drive(pc::DRIVE_BUILT_IN);
+    d->dir_list->new_directory("Drives");
+    EXPECT_EQ(d->dir_list->current_entry, 6) << "the last drive is the current one";
 }
 
 // ---- walking the tree ---------------------------------------------------------
@@ -310,7 +314,7 @@ TEST_F(ChangeDirDialogTest, ChdirEnterAndRevertWalkTheTreeAndTheLineFollows)
     EXPECT_EQ(work[3], "    " + L + T + H + (src_first ? "SRC" : "EMPTY"));
     EXPECT_EQ(work[4], "     " + L + H + (src_first ? "EMPTY" : "SRC"));
     EXPECT_EQ(work_line, "C:\\WORK");
-    EXPECT_EQ(drives.size(), 6u);
+    EXPECT_EQ(drives.size(), 7u) << "A:, B:, C:, D:, F: and Z:";
     EXPECT_EQ(d_root, (std::vector<std::string>{"Drives", L + H + T + "D:\\", "  " + L + H + H + "DATA"}));
     EXPECT_EQ(d_line, "D:\\") << "a root keeps its backslash";
     expect_src_tree(reverted);
