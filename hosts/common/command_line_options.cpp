@@ -79,10 +79,11 @@ constexpr std::array OPTIONS = {
     CommandLineOption{
         "--shell=builtin|host",
         "the DOS shell: the PC's own prompt (default), or\nthe host's $SHELL on the terminal (not in a window)",
-        "What the demo's DOS shell runs: builtin (the default) is the PC's own command prompt, on its text "
-        "screen, on every host and in scripts (see THE DOS PROMPT in the README); host runs the host's $SHELL "
-        "on the terminal the program was started from, with the host's files. The window host refuses host, "
-        "as it has no terminal to lend; use it with --host=terminal."},
+        "What the demo's DOS shell runs. builtin, the default, is the PC's own command interpreter "
+        "Z:\\COMMAND.COM: a prompt on the PC's text screen, on every host and in scripts, with DIR, CD, TYPE, "
+        "COPY, DEL, REN, MD, RD, ECHO, SET, PATH, VER, CLS, HELP and EXIT, which reaches only the PC's drives. "
+        "host runs the host's $SHELL on the terminal the program was started from, with the host's files. The "
+        "window host refuses host, as it has no terminal to lend; use it with --host=terminal."},
     CommandLineOption{
         "-h, --help",
         "show this text",
