@@ -317,14 +317,18 @@ void FileViewer::draw()
     const uint8_t color = static_cast<uint8_t>(map_color(COLOR_TEXT));
     const int width = std::min<int>(size.x, MAX_VIEW_WIDTH);
     DrawBuffer b;
+    // Scroll bars read from a damaged file may hold offsets before the
+    // text: the rows and columns before it are blank.
+    const int skip = std::clamp(-delta.x, 0, width);
+    const int from = std::max<int>(delta.x, 0);
     for (int y = 0; y < size.y; ++y) {
         fill_cells(b, 0, ' ', color, width);
         const int index = delta.y + y;
-        if (file_lines && index < file_lines->count) {
+        if (file_lines && index >= 0 && index < file_lines->count) {
             const OwnedString* line = file_lines->line_at(static_cast<int16_t>(index));
             const int length = length_of(line);
-            if (delta.x < length)
-                move_bytes_to_cells(b, 0, line->chars() + delta.x, color, std::min(width, length - delta.x));
+            if (from < length && skip < width)
+                move_bytes_to_cells(b, skip, line->chars() + from, color, std::min(width - skip, length - from));
         }
         write_row(0, y, width, 1, b);
     }

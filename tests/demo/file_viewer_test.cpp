@@ -227,6 +227,35 @@ TEST_F(FileViewerTest, TheWindowFillsTheDesktopAndTheBarsFollowTheContent)
     window->destroy();
 }
 
+TEST_F(FileViewerTest, BarsThatGoBeforeTheTextShowBlankRowsAndColumnsThere)
+{
+    // A damaged desktop file can give the bars ranges below 0; the offsets
+    // they lead to are before the first line and column.
+    write("T.TXT", "one\ntwo\n");
+    start();
+    auto* window = new FileWindow("C:\\T.TXT");
+    desktop->insert(window);
+    FileViewer* viewer = viewer_of(window);
+    ASSERT_NE(viewer, nullptr);
+    viewer->h_bar->set_params(-3, -5, 10, 1, 1);
+    viewer->v_bar->set_params(-2, -5, 10, 1, 1);
+    ASSERT_EQ(viewer->delta, (Point{-3, -2}));
+    viewer->refresh();
+    const hosts::ScreenText screen = hosts::capture_screen(*machine_);
+    auto row = [&](int y) {
+        std::string text;
+        for (int x = 1; x < 10; ++x)
+            text += static_cast<char>(screen.char_at(x, y));
+        return text;
+    };
+    // The viewer's first row is the screen's third (menu bar, frame).
+    EXPECT_EQ(row(2), "         ");
+    EXPECT_EQ(row(3), "         ");
+    EXPECT_EQ(row(4), "   one   ");
+    EXPECT_EQ(row(5), "   two   ");
+    window->destroy();
+}
+
 // ---- refusals --------------------------------------------------------------------
 
 TEST_F(FileViewerTest, NamesThatCannotBeReadAreRefusedWithTheMessage)
