@@ -7,5 +7,6 @@
 
 int main(int argc, char** argv)
 {
-    return hosts::launch(argc, argv, hosts::all_host_factories(), notes::program_main);
+    return hosts::launch(argc, argv, hosts::all_host_factories(), notes::program_main,
+                         "Notes: small notes in windows on a desktop, on an emulated PC.\n");
 }

@@ -31,13 +31,9 @@ std::string program_name(const char* argv0)
     return std::filesystem::path(argv0).filename().string();
 }
 
-std::string usage(const std::string& name)
+std::string usage(const std::string& name, std::string_view description)
 {
-    return "Usage: " + name + " [options] [files...]\n"
-           "Runs the Corvane demonstration program on an emulated PC; the files\n"
-           "(names or wildcard patterns) are opened at start.\n"
-           "\n"
-           + option_list_text();
+    return "Usage: " + name + " [options] [files...]\n" + std::string(description) + "\n" + option_list_text();
 }
 
 ParseOutcome fail(const std::string& name, const std::string& message)
@@ -120,7 +116,8 @@ bool has_display()
 
 } // namespace
 
-ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options)
+ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options,
+                                std::string_view description)
 {
     std::string name = program_name(argc > 0 ? argv[0] : nullptr);
     options = LaunchOptions{};
@@ -152,7 +149,7 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
         };
 
         if (key == "--help" && !has_value) {
-            return ParseOutcome{false, 0, usage(name)};
+            return ParseOutcome{false, 0, usage(name, description)};
         } else if (key == "--version" && !has_value) {
             return ParseOutcome{false, 0, name + " " + CORVANE_VERSION + "\n"};
         } else if (key == "--host") {
@@ -273,11 +270,11 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
     return ParseOutcome{true, 0, {}};
 }
 
-int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program)
+int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program, std::string_view description)
 {
     std::string name = program_name(argc > 0 ? argv[0] : nullptr);
     LaunchOptions options;
-    ParseOutcome outcome = parse_command_line(argc, argv, has_display() && factories.sdl, options);
+    ParseOutcome outcome = parse_command_line(argc, argv, has_display() && factories.sdl, options, description);
     if (!outcome.run) {
         std::fputs(outcome.message.c_str(), outcome.exit_code == 0 ? stdout : stderr);
         return outcome.exit_code;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "hosts/common/window_options.h"
 #include "platform/config.h"
@@ -51,7 +52,14 @@ struct ParseOutcome {
 // Parses argv (argv[0] is the program) without side effects, so tests can
 // check it. `sdl_by_default` says whether the sdl host is the default here
 // (a display is available and the sdl host is built in); else terminal.
-ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options);
+// What --help says the program does, under its usage line: codemo's by
+// default; a program of its own gives its own lines, each ending in '\n'.
+inline constexpr std::string_view CODEMO_DESCRIPTION =
+    "Runs the Corvane demonstration program on an emulated PC; the files\n"
+    "(names or wildcard patterns) are opened at start.\n";
+
+ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_default, LaunchOptions& options,
+                                std::string_view description = CODEMO_DESCRIPTION);
 
 // Parses, reads the script, picks the host (sdl when DISPLAY or
 // WAYLAND_DISPLAY is set and an sdl factory exists, else terminal; the
@@ -59,6 +67,7 @@ ParseOutcome parse_command_line(int argc, const char* const* argv, bool sdl_by_d
 // one), builds the machine, runs `program` and powers off with its return
 // value. Returns only when the program never started (bad options or
 // script, --help, no such host).
-int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program);
+int launch(int argc, char** argv, const HostFactories& factories, ProgramMain program,
+           std::string_view description = CODEMO_DESCRIPTION);
 
 } // namespace hosts

@@ -3,6 +3,8 @@
 // the same values.
 #include "hosts/common/command_line_options.h"
 
+#include "hosts/common/launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,31 @@ TEST(CommandLineOptions, HelpPutsEachTextInItsColumnAndContinuesLongOnes)
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
     EXPECT_EQ(help.find("\n\n"), std::string::npos);
     EXPECT_EQ(help.back(), '\n');
+}
+
+// A program of its own says what it is; the options stay the launcher's.
+TEST(CommandLineOptions, HelpOfEveryProgramSaysWhatThatProgramDoes)
+{
+    hosts::LaunchOptions options;
+    const char* argv[] = {"/opt/bin/notes", "--help"};
+    hosts::ParseOutcome help = hosts::parse_command_line(2, argv, false, options, "Notes on a desktop.\n");
+    EXPECT_EQ(help.message.rfind("Usage: notes [options] [files...]\n"
+                                 "Notes on a desktop.\n"
+                                 "\n"
+                                 "  --host=",
+                                 0),
+              0u)
+        << help.message;
+    argv[0] = "codemo";
+    help = hosts::parse_command_line(2, argv, false, options);
+    EXPECT_EQ(help.message.rfind("Usage: codemo [options] [files...]\n"
+                                 "Runs the Corvane demonstration program on an emulated PC; the files\n"
+                                 "(names or wildcard patterns) are opened at start.\n"
+                                 "\n"
+                                 "  --host=",
+                                 0),
+              0u)
+        << help.message;
 }
 
 TEST(CommandLineOptions, TheReadmeListsTheSameOptionsAsHelp)
