@@ -339,6 +339,60 @@ TEST_F(CommandTest, SetChangesTheInterpretersOwnEnvironment)
     EXPECT_EQ(machine_->dos().program().environment("PATH"), "C:\\");
 }
 
+TEST_F(CommandTest, EchoOffHidesThePromptAndClsClearsTheScreen)
+{
+    Rows rows = session("echo off\rver\recho\recho on\r");
+    Rows expected = {"", "", "C:\\>echo off", "", "ver", "", "DOS Version 5.00", "", "echo", "ECHO is off", "",
+                     "echo on", "", "C:\\>exit"};
+    EXPECT_EQ(rows, expected);
+
+    machine_.reset();
+    host_.starved = 0;
+    rows = session("ver\rcls\r");
+    EXPECT_EQ(rows, (Rows{"C:\\>exit"})) << "the prompt starts again at the top";
+}
+
+TEST_F(CommandTest, HelpListsTheCommands)
+{
+    Rows help = said_alone("help");
+    ASSERT_GE(help.size(), 19u);
+    EXPECT_EQ(help[0], "The commands of this command interpreter:");
+    EXPECT_EQ(help[2], "CD       Shows or changes the current directory (also CHDIR).");
+    for (const char* name : {"CLS ", "COPY ", "DEL ", "DIR ", "ECHO ", "EXIT ", "MD ", "PATH ", "RD ", "REN ", "SET ",
+                             "TYPE ", "VER ", "D: "}) {
+        EXPECT_EQ(std::count_if(help.begin(), help.end(), [&](const std::string& r) { return r.rfind(name, 0) == 0; }), 1)
+            << name;
+    }
+}
+
+TEST_F(CommandTest, TypeShowsABinaryFileAndTheSetOfVariablesHasItsBound)
+{
+    std::string binary;
+    for (int c = 0; c < 256; ++c) {
+        if (c != 0x1A)
+            binary += static_cast<char>(c);
+    }
+    write_file("BINARY.DAT", binary + "\x1A" + "after the end");
+    Rows rows = session("type binary.dat\r");
+    EXPECT_EQ(rows.back(), "C:\\>exit") << "every byte shown, and the prompt back";
+
+    // The environment block holds 2 KiB: 28 more variables of 71 bytes fit
+    // beside PATH and COMSPEC, a 29th is refused and the others stay.
+    std::string keys;
+    for (int i = 10; i < 38; ++i)
+        keys += "set V" + std::to_string(i) + "=" + std::string(66, 'x') + "\r";
+    const std::string one_more = "set V38=" + std::string(66, 'x');
+    machine_.reset();
+    host_.starved = 0;
+    EXPECT_EQ(said(session(keys + one_more + "\r"), one_more), (Rows{"Out of environment space"}));
+    machine_.reset();
+    host_.starved = 0;
+    rows = session(keys + one_more + "\rset\r");
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[rows.size() - 3], "V37=" + std::string(66, 'x'));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "V38=" + std::string(66, 'x')), 0);
+}
+
 TEST_F(CommandTest, ExitGivesTheCallerItsVectorsAndTransferAreaBack)
 {
     boot();
