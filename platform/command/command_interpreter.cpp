@@ -120,6 +120,13 @@ CommandInterpreter::~CommandInterpreter() = default;
 
 int CommandInterpreter::run()
 {
+    // "/C command" runs that one command for the program that asked, and
+    // ends without a prompt.
+    std::string tail = trimmed(start_.tail);
+    if (tail.size() >= 2 && tail[0] == '/' && (tail[1] == 'C' || tail[1] == 'c')) {
+        execute(std::string_view(tail).substr(2));
+        return 0;
+    }
     // The line that asked for the interpreter ends here.
     dos_.write("\r\n");
     blank_after_ = true;

@@ -35,7 +35,8 @@ public:
     CommandInterpreter(const CommandInterpreter&) = delete;
     CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
-    // Prompts, reads and runs lines until EXIT; answers the exit code.
+    // Prompts, reads and runs lines until EXIT, or with "/C command" in
+    // its command tail runs that command alone; answers the exit code.
     int run();
     // One command line as if typed at the prompt.
     void execute(std::string_view line);

@@ -141,14 +141,16 @@ protected:
         ASSERT_FALSE(shrink.carry());
     }
 
-    // DOS execute on a program, with an empty command tail; carry and AX.
-    pc::Regs exec(const char* program)
+    // DOS execute on a program with a command tail; carry and AX.
+    pc::Regs exec(const char* program, const std::string& tail = "")
     {
         const uint16_t seg = 0x0691;
         pc::poke16(pc::linear(seg, 0), 0);
         pc::poke_far(pc::linear(seg, 2), pc::FarPtr{0x20, seg});
-        pc::poke8(pc::linear(seg, 0x20), 0);
-        pc::poke8(pc::linear(seg, 0x21), '\r');
+        pc::poke8(pc::linear(seg, 0x20), static_cast<uint8_t>(tail.size()));
+        for (size_t i = 0; i < tail.size(); ++i)
+            pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + i)), static_cast<uint8_t>(tail[i]));
+        pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + tail.size())), '\r');
         pc::Regs r;
         r.ax = 0x4B00;
         r.es = seg;

@@ -422,6 +422,18 @@ TEST_F(CommandTest, ExitGivesTheCallerItsVectorsAndTransferAreaBack)
     EXPECT_EQ(exec("/bin/sh").ax, pc::DOSERR_FILE_NOT_FOUND);
 }
 
+TEST_F(CommandTest, SlashCRunsOneCommandForTheProgramThatAsked)
+{
+    write_file("NOTE.TXT", "noted\r\n");
+    boot();
+    pc::Regs r = exec("Z:\\COMMAND.COM", " /c type note.txt");
+    ASSERT_FALSE(r.carry()) << r.ax;
+    EXPECT_EQ(screen(), (Rows{"noted"}));
+    EXPECT_EQ(host_.starved, 0) << "no prompt waited for a key";
+    EXPECT_TRUE(host_.keys.empty());
+    EXPECT_TRUE(machine_->dos().memory().is_intact());
+}
+
 TEST(CommandText, WildcardNamesGiveNewNames)
 {
     struct Case {
