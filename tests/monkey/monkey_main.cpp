@@ -3,12 +3,13 @@
 // goes. A failing seed leaves the script that reproduces it.
 //
 //   codemo_monkey [--seed=S] [--seeds=N] [--steps=N] [--minutes=M]
-//                 [--check-every=K] [--memory=KB] [--out=DIR]
+//                 [--check-every=K] [--memory=KB] [--ega] [--out=DIR]
 //                 [--replay=FILE] [--print]
 //
 // Seeds S, S+1, ... run for N seeds, or for M minutes when given; each
 // run takes --steps random steps on a PC of --memory KB (default 640; a
-// small one makes memory run out as windows pile up). --replay runs one
+// small one makes memory run out as windows pile up), with --ega on an EGA
+// card's 80 x 25 screen rather than the VGA's 80 x 30. --replay runs one
 // script (a reproducer) the same way, with the same checks; --print writes
 // the first seed's script to standard output instead of running it.
 #include <sys/mman.h>
@@ -40,6 +41,7 @@ struct Options {
     double minutes = 0;
     size_t check_every = 250;
     int memory_kb = 640;
+    bool ega = false;
     std::string out = ".";
     std::string replay;
     bool print = false;
@@ -81,6 +83,8 @@ bool parse_options(int argc, char** argv, Options& options)
             options.out = value;
         else if (key == "--replay" && !value.empty())
             options.replay = value;
+        else if (arg == "--ega")
+            options.ega = true;
         else if (arg == "--print")
             options.print = true;
         else {
@@ -89,6 +93,11 @@ bool parse_options(int argc, char** argv, Options& options)
         }
     }
     return true;
+}
+
+monkey::ScreenSize screen_of(const Options& options)
+{
+    return options.ega ? monkey::ScreenSize{80, 25} : monkey::ScreenSize{80, 30};
 }
 
 std::string read_file(const std::string& path)
@@ -130,6 +139,7 @@ Outcome run_child(const std::string& script, const Options& options, const std::
         run.script = script;
         run.check_every = options.check_every;
         run.memory_kb = options.memory_kb;
+        run.ega = options.ega;
         run.folder = folder.string();
         run.progress = progress;
         monkey::run_in_this_process(run);
@@ -165,8 +175,8 @@ void report_reproducer(const std::vector<std::string>& steps, uint64_t seed, uin
     std::ofstream(path, std::ios::binary) << text;
     std::fprintf(stderr, "monkey: seed %llu fails; the script that reproduces it is %s (%zu steps)\n",
                  static_cast<unsigned long long>(seed), fs::absolute(path).c_str(), count);
-    std::fprintf(stderr, "monkey: replay it with: codemo_monkey --replay=%s --check-every=%zu --memory=%d\n",
-                 fs::absolute(path).c_str(), options.check_every, options.memory_kb);
+    std::fprintf(stderr, "monkey: replay it with: codemo_monkey --replay=%s --check-every=%zu --memory=%d%s\n",
+                 fs::absolute(path).c_str(), options.check_every, options.memory_kb, options.ega ? " --ega" : "");
     constexpr size_t PRINTED_WHOLE = 400;
     if (count <= PRINTED_WHOLE) {
         std::fputs(text.c_str(), stderr);
@@ -186,7 +196,7 @@ int main(int argc, char** argv)
         return 2;
 
     if (options.print) {
-        std::vector<std::string> steps = monkey::make_steps(options.seed, options.steps);
+        std::vector<std::string> steps = monkey::make_steps(options.seed, options.steps, screen_of(options));
         std::fputs(monkey::script_text(options.seed, steps, steps.size()).c_str(), stdout);
         return 0;
     }
@@ -209,7 +219,7 @@ int main(int argc, char** argv)
     for (uint64_t seed = options.seed;; ++seed) {
         if (options.minutes > 0 ? elapsed_s() >= options.minutes * 60 : runs >= options.seeds)
             break;
-        std::vector<std::string> steps = monkey::make_steps(seed, options.steps);
+        std::vector<std::string> steps = monkey::make_steps(seed, options.steps, screen_of(options));
         Outcome outcome = run_child(monkey::script_text(seed, steps, steps.size()), options,
                                     "seed-" + std::to_string(seed));
         ++runs;
@@ -220,8 +230,9 @@ int main(int argc, char** argv)
         }
     }
     double seconds = elapsed_s();
-    std::printf("monkey: %llu seeds from %llu with %d KB, %llu steps in %.1f s (%.0f steps/s), %llu failed\n",
+    std::printf("monkey: %llu seeds from %llu with %d KB%s, %llu steps in %.1f s (%.0f steps/s), %llu failed\n",
                 static_cast<unsigned long long>(runs), static_cast<unsigned long long>(options.seed), options.memory_kb,
+                options.ega ? " on EGA" : "",
                 static_cast<unsigned long long>(total_steps), seconds, seconds > 0 ? total_steps / seconds : 0.0,
                 static_cast<unsigned long long>(failed));
     std::printf("%llu passed, %llu failed\n", static_cast<unsigned long long>(runs - failed),

@@ -253,6 +253,8 @@ void run_in_this_process(const RunOptions& options)
     pc::MachineConfig config;
     config.clock = pc::ClockKind::VIRTUAL;
     config.memory_kb = options.memory_kb;
+    if (options.ega)
+        config.adapter = pc::AdapterKind::EGA;
     config.date = pc::DateTime{2027, 1, 4, 9, 30, 0, 0};
     // Beside the program lies the demo's help file.
     config.program_path = CODEMO_PATH;

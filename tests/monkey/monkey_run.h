@@ -19,6 +19,7 @@ struct RunOptions {
     std::string script;       // the whole script text
     size_t check_every = 250; // commands between checks
     int memory_kb = 640;      // the PC's conventional memory
+    bool ega = false;         // an EGA card instead of the VGA
     std::string folder;       // the working directory, drive C:
     Progress* progress = nullptr;
 };
