@@ -148,8 +148,11 @@ int CommandInterpreter::run()
 void CommandInterpreter::execute(std::string_view typed)
 {
     std::string line = trimmed(typed);
-    break_ = abort_ = false;
     if (line.empty())
+        return;
+    // A Ctrl-C typed after the line (DOS sees it as the line's end is
+    // echoed) stops the command before it begins.
+    if (stopped())
         return;
     blank_after_ = true;
     int drive = drive_of(line);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dos_directories.h"
+#include "platform/dos_errors.h"
 #include "platform/pc.h"
 
 namespace pc::command {
@@ -87,7 +88,7 @@ uint16_t DosClient::select_drive(int drive)
     int86(0x21, r);
     // DOS answers the number of drives whatever happened; the current
     // drive tells whether it took the new one.
-    return current_drive() == drive ? 0 : 15;
+    return current_drive() == drive ? DOSERR_NONE : DOSERR_INVALID_DRIVE;
 }
 
 uint16_t DosClient::current_directory(int drive, std::string& out)

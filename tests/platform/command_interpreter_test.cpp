@@ -265,6 +265,19 @@ TEST_F(CommandTest, CtrlCAtAPageOfTheListingStopsIt)
     EXPECT_EQ(rows.back(), "C:\\>exit");
 }
 
+TEST_F(CommandTest, ACtrlCTypedAheadStopsAListingAtOnce)
+{
+    for (int i = 0; i < 40; ++i)
+        write_file("F" + std::to_string(10 + i) + ".TXT", "x");
+    boot();
+    // Typed before the interpreter reads the line: the listing's first
+    // output finds the Ctrl-C waiting behind it.
+    for (uint16_t key : {uint16_t{'d'}, uint16_t{'i'}, uint16_t{'r'}, KEY_ENTER, KEY_CTRL_C})
+        support::push_key_code(key);
+    Rows rows = session("");
+    EXPECT_EQ(rows, (Rows{"", "", "C:\\>dir^C", "", "C:\\>exit"}));
+}
+
 TEST_F(CommandTest, AnEmptyDisketteDriveAsksAbortRetryFail)
 {
     // Retry asks again (there is still no diskette), Fail gives up; the
