@@ -2,7 +2,8 @@
 // text screen after "Type EXIT to return...", a mounted folder listed with
 // its long host names as 8.3 aliases, cd, type, copy and del on the host's
 // files, a bad command, exit in lower case and the desktop drawn again; a
-// drive that is not there, and the empty diskette drive answered Fail.
+// drive that is not there, the empty diskette drive answered Fail, and
+// lines thrown away with Ctrl+Break and Ctrl+C.
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -128,8 +129,9 @@ TEST_F(DosPromptScenario, ThePromptListsCopiesDeletesAndExitsBackToTheDesktop)
 TEST_F(DosPromptScenario, ADriveThatIsNotThereAndAnEmptyDisketteAnsweredFail)
 {
     int code = run.run(std::string(TO_PROMPT) + typed("q:") + typed("dir a:") + "dump asked.txt\nkey f\nidle\n" +
-                           "dump failed.txt\n" + typed("EXIT") + "key Enter\nidle\nwait 1\nidle\ndump back.txt\n"
-                           "key Alt+X\n");
+                           "dump failed.txt\ntype \"echo never\"\nkey Break\nidle\ntype \"echo not either\"\n" +
+                           "key Ctrl+C\nidle\ndump broken.txt\n" + typed("EXIT") +
+                           "key Enter\nidle\nwait 1\nidle\ndump back.txt\nkey Alt+X\n");
     ASSERT_EQ(code, 0) << run.errors();
     std::vector<std::string> asked = rows("asked.txt");
     EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 9),
@@ -138,6 +140,10 @@ TEST_F(DosPromptScenario, ADriveThatIsNotThereAndAnEmptyDisketteAnsweredFail)
     std::vector<std::string> failed = rows("failed.txt");
     EXPECT_EQ(std::vector<std::string>(failed.begin() + 8, failed.begin() + 11),
               (std::vector<std::string>{"Abort, Retry, Fail?f", "", "C:\\>"}));
+    std::vector<std::string> broken = rows("broken.txt");
+    EXPECT_EQ(std::vector<std::string>(broken.begin() + 10, broken.begin() + 13),
+              (std::vector<std::string>{"C:\\>echo never^C", "C:\\>echo not either^C", "C:\\>"}))
+        << "Ctrl+Break and Ctrl+C throw the line away";
     run.expect_dump("back.txt", "desktop.txt");
 }
 
