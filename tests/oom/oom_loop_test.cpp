@@ -21,6 +21,7 @@
 #include "demo/demo_app.h"
 #include "demo/demo_commands.h"
 #include "demo/desktop_file.h"
+#include "demo/file_window.h"
 #include "hosts/common/script.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/monkey/invariants.h"
@@ -286,9 +287,11 @@ void open_accessories()
     command(*static_cast<DemoApp*>(application), CMD_PUZZLE);
     command(*static_cast<DemoApp*>(application), CMD_CALENDAR);
     command(*static_cast<DemoApp*>(application), CMD_ASCII_TABLE);
+    // A viewer too, whose load reads its file again.
+    desktop->insert(new FileWindow("C:\\LONG.TXT"));
 }
 
-// A desktop file of three windows, and the desktop left empty.
+// A desktop file of four windows, and the desktop left empty.
 void save_accessories()
 {
     open_accessories();
@@ -341,8 +344,8 @@ const Operation OPERATIONS[] = {
          command(a, CMD_SAVE_DESKTOP);
      },
      "", "", desktop_file_written},
-    {"retrieve_desktop", save_accessories, [](DemoApp& a) { command(a, CMD_RETRIEVE_DESKTOP); }, "", "ASCII Chart",
-     [] { return window_count() == 3; }},
+    {"retrieve_desktop", save_accessories, [](DemoApp& a) { command(a, CMD_RETRIEVE_DESKTOP); }, "", "",
+     [] { return window_count() == 4; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, OomLoop, ::testing::ValuesIn(OPERATIONS),
