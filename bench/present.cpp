@@ -1,8 +1,8 @@
-// Presenting the picture as the hosts do: the adapter's changed lines taken,
-// and only those converted into 32-bit pixels. Against the floor of copying
-// as many pixels with memcpy: the whole 640 x 480 frame when every line
-// changed, one line when the program stored one byte, and the 640 x 400
-// frame of the text mode.
+// Presenting the picture as the hosts do: the adapter's changed lines
+// gathered, and only those converted into 32-bit pixels. Against the floor
+// of copying as many pixels with memcpy: the whole 640 x 480 frame when
+// every line changed, one line when the program stored one byte, and the
+// 640 x 400 frame of the text mode.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/against_floor.h"
+#include "hosts/common/picture_changes.h"
 #include "platform/pc.h"
 #include "platform/vga.h"
 
@@ -42,30 +43,22 @@ void set_planar_noise()
         vga.planes_for_bios()[i] = static_cast<uint32_t>(random());
 }
 
-// What a host does for a frame: takes the changed lines and converts each
-// run of them.
+// What a host does for a frame: gathers the changed lines and converts
+// each run of them.
 struct Presenter {
     pc::Vga& vga;
     std::vector<uint32_t> frame;
-    std::vector<uint8_t> changed;
+    hosts::PictureChanges changes;
 
     explicit Presenter(pc::Vga& v) : vga(v), frame(size_t(v.frame_width()) * size_t(v.frame_height())) {}
 
     void present()
     {
-        if (!vga.take_changes(changed))
+        if (!changes.gather(vga))
             return;
-        const int h = static_cast<int>(changed.size());
-        for (int y = 0; y < h;) {
-            if (!changed[size_t(y)]) {
-                ++y;
-                continue;
-            }
-            int first = y;
-            while (y < h && changed[size_t(y)])
-                ++y;
-            vga.render_lines(frame.data(), first, y - first);
-        }
+        for (const hosts::LineSpan& span : changes.spans())
+            vga.render_lines(frame.data(), span.first, span.count);
+        changes.clear();
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }

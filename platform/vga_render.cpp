@@ -222,9 +222,10 @@ bool Vga::take_changes(std::vector<uint8_t>& changed_lines)
             memory_line(start) + height <= VGA_MEMORY_LINES) {
             // Picture lines are memory lines: the flags are copied across.
             const uint32_t* flags = window_.line_changes() + memory_line(start);
+            uint8_t* lines = changed_lines.data();
             uint32_t seen = 0;
             for (size_t line = 0; line < height; ++line) {
-                changed_lines[line] = flags[line] != 0;
+                lines[line] = flags[line] != 0;
                 seen |= flags[line];
             }
             any = seen != 0;

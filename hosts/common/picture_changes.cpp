@@ -1,6 +1,7 @@
 #include "hosts/common/picture_changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/vga.h"
 
@@ -11,8 +12,18 @@ bool PictureChanges::gather(pc::Vga& vga)
     resize(vga.frame_height());
     if (vga.take_changes(taken_)) {
         const size_t n = std::min(taken_.size(), waiting_.size());
-        for (size_t i = 0; i < n; ++i)
-            waiting_[i] |= taken_[i];
+        uint8_t* waiting = waiting_.data();
+        const uint8_t* taken = taken_.data();
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, waiting + i, 8);
+            std::memcpy(&b, taken + i, 8);
+            a |= b;
+            std::memcpy(waiting + i, &a, 8);
+        }
+        for (; i < n; ++i)
+            waiting[i] |= taken[i];
         any_ = true;
     }
     return any_;
@@ -53,13 +64,20 @@ std::vector<LineSpan> PictureChanges::spans() const
     if (!any_)
         return spans;
     const int h = height();
+    const uint8_t* line = waiting_.data();
     for (int y = 0; y < h;) {
-        if (!waiting_[static_cast<size_t>(y)]) {
+        // Eight unchanged lines at a time: mostly only a few lines wait.
+        uint64_t eight = 0;
+        if (y + 8 <= h && (std::memcpy(&eight, line + y, 8), eight == 0)) {
+            y += 8;
+            continue;
+        }
+        if (!line[y]) {
             ++y;
             continue;
         }
         int first = y;
-        while (y < h && waiting_[static_cast<size_t>(y)])
+        while (y < h && line[y])
             ++y;
         spans.push_back({first, y - first});
     }
