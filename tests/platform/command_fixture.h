@@ -22,6 +22,7 @@
 #include "platform/dos_layout.h"
 #include "platform/keyboard_scan_codes.h"
 #include "platform/pc.h"
+#include "tests/platform/dos_execute.h"
 #include "tests/support/machine_fixture.h"
 
 namespace command_test {
@@ -142,23 +143,7 @@ protected:
     }
 
     // DOS execute on a program with a command tail; carry and AX.
-    pc::Regs exec(const char* program, const std::string& tail = "")
-    {
-        const uint16_t seg = 0x0691;
-        pc::poke16(pc::linear(seg, 0), 0);
-        pc::poke_far(pc::linear(seg, 2), pc::FarPtr{0x20, seg});
-        pc::poke8(pc::linear(seg, 0x20), static_cast<uint8_t>(tail.size()));
-        for (size_t i = 0; i < tail.size(); ++i)
-            pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + i)), static_cast<uint8_t>(tail[i]));
-        pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + tail.size())), '\r');
-        pc::Regs r;
-        r.ax = 0x4B00;
-        r.es = seg;
-        r.bx = 0;
-        r.host_buffer = const_cast<char*>(program);
-        pc::int86(0x21, r);
-        return r;
-    }
+    pc::Regs exec(const char* program, const std::string& tail = "") { return dos_execute(program, tail); }
 
     // Boots when not yet booted, types `keys` into the interpreter (which
     // EXIT ends, typed by the host when the keys run out) and answers the

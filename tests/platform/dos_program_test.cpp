@@ -6,6 +6,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_layout.h"
 #include "platform/dos_program.h"
+#include "tests/platform/dos_execute.h"
 #include "tests/platform/dos_fixture.h"
 
 extern char** environ;
@@ -40,24 +41,7 @@ public:
 
 class ProgramTest : public DosTest {
 protected:
-    // EXEC's parameter block and command tail, put in free memory.
-    pc::Regs exec(const char* program, const std::string& tail)
-    {
-        const uint16_t seg = 0x0691;
-        pc::poke16(pc::linear(seg, 0), 0);
-        pc::poke_far(pc::linear(seg, 2), pc::FarPtr{0x20, seg});
-        pc::poke8(pc::linear(seg, 0x20), static_cast<uint8_t>(tail.size()));
-        for (size_t i = 0; i < tail.size(); ++i)
-            pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + i)), static_cast<uint8_t>(tail[i]));
-        pc::poke8(pc::linear(seg, static_cast<uint16_t>(0x21 + tail.size())), '\r');
-        pc::Regs r;
-        r.ax = 0x4B00;
-        r.es = seg;
-        r.bx = 0;
-        r.host_buffer = const_cast<char*>(program);
-        pc::int86(0x21, r);
-        return r;
-    }
+    pc::Regs exec(const char* program, const std::string& tail) { return dos_execute(program, tail); }
 
     // What the runtime does before running a shell: give memory back.
     void shrink_program_block()
