@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/against_floor.h"
+#include "app/framework_globals.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/runtime.h"
@@ -163,11 +164,7 @@ void BM_AltFToPlanes(benchmark::State& state)
     config.clock = pc::ClockKind::VIRTUAL;
     pc::Machine machine(config, &host);
     using namespace corvane;
-    reset_runtime();
-    reset_type_registry();
-    reset_event_manager();
-    reset_system_handlers();
-    reset_view_globals();
+    reset_framework_globals();
     codemo::reset_demo_palettes();
     codemo::window_counter = 1;
     init_heap();

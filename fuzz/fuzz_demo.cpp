@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_base.h"
+#include "app/framework_globals.h"
 #include "app/backdrop.h"
 #include "app/desktop.h"
 #include "core/event_manager.h"
@@ -89,11 +90,7 @@ struct Demo {
         config.mounts = {pc::Mount{'C', folder.string()}};
         machine = std::make_unique<pc::Machine>(config, &host);
         using namespace corvane;
-        reset_runtime();
-        reset_type_registry();
-        reset_event_manager();
-        reset_system_handlers();
-        reset_view_globals();
+        reset_framework_globals();
         codemo::reset_demo_palettes();
         codemo::window_counter = 1;
         init_heap();

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/framework_globals.h"
 #include "core/event_manager.h"
 #include "core/runtime.h"
 #include "core/system_handlers.h"
@@ -22,17 +23,6 @@ namespace {
 struct ProgramStop {
     int exit_code;
 };
-
-// What a program finds at start on a PC of its own: the globals its
-// services and views keep between runs back to their first values.
-void reset_framework_globals()
-{
-    reset_runtime();
-    reset_type_registry();
-    reset_event_manager();
-    reset_system_handlers();
-    reset_view_globals();
-}
 
 std::string quoted(std::string_view text)
 {

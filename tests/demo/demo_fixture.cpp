@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/framework_globals.h"
 #include "core/event_manager.h"
 #include "core/heap.h"
 #include "core/runtime.h"
@@ -52,11 +53,7 @@ Step read_and_close(std::string& seen)
 
 DemoApp* start_demo(StepHost& host, std::deque<Step> while_starting)
 {
-    reset_runtime();
-    reset_type_registry();
-    reset_event_manager();
-    reset_system_handlers();
-    reset_view_globals();
+    reset_framework_globals();
     reset_demo_palettes();
     window_counter = 1;
     init_heap();
