@@ -4,6 +4,7 @@
 #include "app/desktop.h"
 #include "demo/demo_app.h"
 #include "demo/file_viewer.h"
+#include "objects/stream.h"
 #include "objects/type_registry.h"
 #include "views/view_flags.h"
 
@@ -33,7 +34,17 @@ FileWindow::FileWindow(std::string_view file_name) : Window(desktop_extent(), fi
         insert(viewer);
 }
 
-FileWindow::FileWindow(Stream& s) : Window(s) {}
+FileWindow::FileWindow(Stream& s) : Window(s)
+{
+    // The viewer read its file before its bars were linked to it; now that
+    // they are, they take the file as it is now, which may have changed
+    // since the window was stored.
+    auto* viewer = dynamic_cast<FileViewer*>(first_that([](const View* v) {
+        return dynamic_cast<const FileViewer*>(v) != nullptr;
+    }));
+    if (viewer && s.status == STREAM_OK)
+        viewer->set_limit(viewer->limit.x, viewer->limit.y);
+}
 
 void register_file_viewer_types()
 {

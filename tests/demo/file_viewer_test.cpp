@@ -413,6 +413,39 @@ TEST_F(FileViewerTest, AStoredWindowComesBackWithItsViewerAndBarsOnTheFileAsItIs
     loaded->destroy();
 }
 
+TEST_F(FileViewerTest, AStoredWindowsBarsTakeTheFileAsItIsNowWhenItShrank)
+{
+    std::string text;
+    for (int i = 1; i <= 60; ++i)
+        text += "line " + std::to_string(i) + std::string(100, '.') + "\n";
+    write("T.TXT", text);
+    start();
+    auto* window = new FileWindow("C:\\T.TXT");
+    FileViewer* viewer = viewer_of(window);
+    ASSERT_NE(viewer, nullptr);
+    viewer->scroll_to(20, 30);
+    ASSERT_EQ(viewer->delta, (Point{20, 30}));
+    MemoryStream s;
+    s.put(window);
+    window->destroy();
+
+    write("T.TXT", "one\ntwo\nthree\n");
+    s.seek(0);
+    auto* loaded = s.get_as<FileWindow>();
+    ASSERT_NE(loaded, nullptr);
+    FileViewer* again = viewer_of(loaded);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->limit, (Point{5, 3}));
+    // Nothing to scroll to: the bars say so, and a step of theirs stays put.
+    EXPECT_EQ(again->v_bar->max, 0);
+    EXPECT_EQ(again->h_bar->max, 0);
+    EXPECT_EQ(again->v_bar->value, 0);
+    EXPECT_EQ(again->h_bar->value, 0);
+    again->v_bar->set_value(again->v_bar->value + 1);
+    EXPECT_EQ(again->delta, (Point{0, 0}));
+    loaded->destroy();
+}
+
 TEST_F(FileViewerTest, AStoredNameLongerThanAPathIsRefusedNotCut)
 {
     // A path of exactly 79 characters to a file that exists; the stored
