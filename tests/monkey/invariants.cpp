@@ -4,23 +4,31 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "app/app_base.h"
 #include "app/desktop.h"
 #include "app/menu_bar.h"
 #include "app/status_line.h"
 #include "core/heap.h"
-#include "dialogs/dialog.h"
 #include "core/memory.h"
+#include "dialogs/dialog.h"
+#include "dialogs/history_button.h"
+#include "dialogs/input_line.h"
+#include "dialogs/label.h"
 #include "graphics/cell_painter.h"
 #include "graphics/cursor_emulation.h"
 #include "graphics/owner_ids.h"
 #include "hosts/common/screen_text.h"
 #include "views/globals.h"
+#include "views/list_view.h"
+#include "views/scroll_bar.h"
+#include "views/scroll_view.h"
 #include "views/view_group.h"
+#include "views/window.h"
+#include "views/window_frame.h"
 
 namespace invariants {
 
@@ -75,6 +83,43 @@ hosts::ScreenText capture_without_cursor(pc::Machine& machine)
     return screen;
 }
 
+// Whether `peer` is absent or one of the group's subviews, found by
+// address alone, so that a dangling one is never touched.
+bool absent_or_in(const ViewGroup* group, const View* peer)
+{
+    if (!peer)
+        return true;
+    if (!group->last)
+        return false;
+    int count = 0;
+    for (const View* p = group->last->next; p && count < MAX_SUBVIEWS; p = p->next, ++count) {
+        if (p == peer)
+            return true;
+        if (p == group->last)
+            break;
+    }
+    return false;
+}
+
+// The non-owning links between siblings (a list's or a scroller's bars, a
+// label's control, a history button's line) and a window's frame point
+// into the tree, never at a view that has left it.
+const char* broken_peer(const ViewGroup* group, View* v)
+{
+    if (auto* w = dynamic_cast<Window*>(v); w && !absent_or_in(w, w->frame))
+        return "a window whose frame is not its subview";
+    if (auto* l = dynamic_cast<ListView*>(v); l && (!absent_or_in(group, l->h_bar) || !absent_or_in(group, l->v_bar)))
+        return "a list whose scroll bar is not its sibling";
+    if (auto* sv = dynamic_cast<ScrollView*>(v);
+        sv && (!absent_or_in(group, sv->h_bar) || !absent_or_in(group, sv->v_bar)))
+        return "a scroller whose scroll bar is not its sibling";
+    if (auto* label = dynamic_cast<Label*>(v); label && !absent_or_in(group, label->link))
+        return "a label whose control is not its sibling";
+    if (auto* button = dynamic_cast<HistoryButton*>(v); button && !absent_or_in(group, button->link))
+        return "a history button whose line is not its sibling";
+    return nullptr;
+}
+
 struct TreeWalk {
     std::set<const View*> seen;
     std::string fault;
@@ -125,6 +170,13 @@ struct TreeWalk {
                             v);
             if (auto* sub = dynamic_cast<ViewGroup*>(v); sub && !walk(sub, depth + 1))
                 return false;
+        } while (v != group->last);
+        // The ring is sound, so the links between its views can be looked at.
+        v = group->last;
+        do {
+            v = v->next;
+            if (const char* broken = broken_peer(group, v))
+                return fail(broken, v);
         } while (v != group->last);
         if (!current_found)
             return fail("a current subview outside its group's ring", group->current);

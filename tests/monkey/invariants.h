@@ -19,8 +19,8 @@ namespace invariants {
 // Every group's ring closes, every subview names its group as owner, the
 // current subview is in the ring and selected, the focus runs down the
 // current subviews only, exposure follows visibility, no group is left
-// locked, and the modal view and the application's three views are in
-// the tree.
+// locked, windows' frames and the links between siblings point into the
+// tree, and the modal view and the application's three views are in it.
 std::string check_view_tree(corvane::ViewGroup* root);
 
 // Captures the screen, drops every cached image, repaints the whole

@@ -12,6 +12,7 @@
 #include "tests/monkey/invariants.h"
 #include "views/view_group.h"
 #include "views/window.h"
+#include "views/window_frame.h"
 
 namespace codemo::oom_test {
 
@@ -95,6 +96,19 @@ TEST_F(Invariants, FindARingThatDoesNotClose)
     std::string fault = invariants::check_view_tree(application);
     first->next = saved;
     EXPECT_NE(fault.find("met twice"), std::string::npos) << fault;
+}
+
+TEST_F(Invariants, FindALinkToAViewOutsideItsPlace)
+{
+    // The front window named the frame of the window behind it.
+    auto* front_window = static_cast<Window*>(front());
+    auto* behind = static_cast<Window*>(front_window->next);
+    WindowFrame* own = front_window->frame;
+    front_window->frame = behind->frame;
+    std::string fault = invariants::check_view_tree(application);
+    front_window->frame = own;
+    EXPECT_NE(fault.find("frame is not its subview"), std::string::npos) << fault;
+    EXPECT_EQ(invariants::check_view_tree(application), "");
 }
 
 TEST_F(Invariants, FindAScreenThatARepaintChangesAndForgetItAfterwards)
