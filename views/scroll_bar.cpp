@@ -80,7 +80,10 @@ void ScrollBar::store(Stream& s) const
 void show_bars(ScrollBar* h_bar, ScrollBar* v_bar, bool shown)
 {
     for (ScrollBar* bar : {h_bar, v_bar}) {
-        if (!bar)
+        // A bar that takes the selection itself (a damaged file can make
+        // one) would, shown and hidden with its view's selection, take it
+        // from the view and give it back for ever: it stays as it is.
+        if (!bar || (bar->options & OPT_SELECTABLE))
             continue;
         if (shown)
             bar->show();
