@@ -259,6 +259,11 @@ void ScrollBar::track_mouse(Event& event)
     } while (wait_mouse_event(event, EVT_MOUSE_MOVE));
     if (inside && last > 2)
         set_value(static_cast<int>((int32_t{drawn - 1} * span() + (last - 2) / 2) / (last - 2) + min));
+    // Several cells stand for one value: a release that keeps the value
+    // draws nothing by itself, and the indicator would stay where the
+    // mouse let go of it rather than at the value's cell.
+    if (drawn != indicator_pos())
+        draw_indicator(indicator_pos());
     consume_event(event);
 }
 
