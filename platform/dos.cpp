@@ -307,6 +307,12 @@ void Dos::int21(Regs& r)
     case 0x5B: // create a new file, refused when the name is taken
         files_->create_new(r);
         break;
+    case 0x68: // commit file: its data to the disk, its directory entry brought up to date
+        // Version 3 reports 3.00 here, which had no commit yet.
+        if (machine_.config().dos_version_major < 4)
+            return dos_fail(r, DOSERR_INVALID_FUNCTION);
+        files_->commit(r);
+        break;
     default:
         dos_fail(r, DOSERR_INVALID_FUNCTION);
         break;
@@ -396,9 +402,14 @@ void Dos::console_function(Regs& r)
     }
 }
 
+DateTime Dos::date_time() const
+{
+    return machine_.clock().date_time();
+}
+
 void Dos::date(Regs& r)
 {
-    DateTime now = machine_.clock().date_time();
+    DateTime now = date_time();
     r.cx = static_cast<uint16_t>(now.year);
     r.set_dh(static_cast<uint8_t>(now.month));
     r.set_dl(static_cast<uint8_t>(now.day));
@@ -407,7 +418,7 @@ void Dos::date(Regs& r)
 
 void Dos::time(Regs& r)
 {
-    DateTime now = machine_.clock().date_time();
+    DateTime now = date_time();
     r.set_ch(static_cast<uint8_t>(now.hour));
     r.set_cl(static_cast<uint8_t>(now.minute));
     r.set_dh(static_cast<uint8_t>(now.second));

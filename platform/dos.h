@@ -54,6 +54,9 @@ public:
 
     bool break_checking() const { return break_checking_; }
 
+    // The date and time DOS reports (0x2A, 0x2C) and stamps files with.
+    DateTime date_time() const;
+
     // Before a drive is used: a diskette drive has no diskette, so the
     // critical-error handler is asked until it stops answering retry.
     // Returns 0 when the drive can be used, else the error to report.

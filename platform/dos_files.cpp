@@ -80,16 +80,19 @@ int rename_no_replace(int from_dir, const char* from, int to_dir, const char* to
 DosFiles::DosFiles(Dos& dos) : dos_(dos)
 {
     for (int h : {HANDLE_STDIN, HANDLE_STDOUT, HANDLE_STDERR})
-        handles_[static_cast<size_t>(h)] = OpenFile{true, Device::CONSOLE, -1, ACCESS_READ_WRITE, 0, false};
-    handles_[HANDLE_AUX] = OpenFile{true, Device::AUX, -1, ACCESS_READ_WRITE, 0, false};
-    handles_[HANDLE_PRN] = OpenFile{true, Device::PRINTER, -1, ACCESS_WRITE, 0, false};
+        handles_[static_cast<size_t>(h)] = OpenFile{true, Device::CONSOLE, -1, ACCESS_READ_WRITE, 0, nullptr};
+    handles_[HANDLE_AUX] = OpenFile{true, Device::AUX, -1, ACCESS_READ_WRITE, 0, nullptr};
+    handles_[HANDLE_PRN] = OpenFile{true, Device::PRINTER, -1, ACCESS_WRITE, 0, nullptr};
 }
 
 DosFiles::~DosFiles()
 {
+    // Files the program left open are closed as its exit would close them.
     for (OpenFile& f : handles_) {
-        if (f.fd >= 0)
+        if (f.fd >= 0) {
+            stamp(f);
             ::close(f.fd);
+        }
     }
 }
 
@@ -136,12 +139,36 @@ int DosFiles::free_handle() const
     return -1;
 }
 
-int DosFiles::take_handle(int fd, uint8_t access, int drive)
+int DosFiles::take_handle(int fd, uint8_t access, int drive, Stamp stamp)
 {
     int h = free_handle();
-    handles_[static_cast<size_t>(h)] = OpenFile{true, Device::NONE, fd, access, drive, false};
+    auto state = std::make_shared<FileState>();
+    state->stamp_due = stamp == Stamp::DUE;
+    handles_[static_cast<size_t>(h)] = OpenFile{true, Device::NONE, fd, access, drive, std::move(state)};
     sync_table();
     return h;
+}
+
+// The time DOS writes into the directory entry: the program's own, or the
+// PC's date and time now. The host moves the time on each write, so a set
+// time is put back after later writes too.
+int DosFiles::stamp(OpenFile& f)
+{
+    if (f.fd < 0 || !f.state || !f.state->stamp_due)
+        return 0;
+    f.state->stamp_due = false;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    if (f.state->set_time) {
+        times[1].tv_sec = unpack_dos_time(*f.state->set_time);
+        times[1].tv_nsec = 0;
+    } else {
+        DateTime now = dos_.date_time();
+        times[1].tv_sec = host_time_of(now);
+        times[1].tv_nsec = now.hundredths * 10'000'000L;
+    }
+    return futimens(f.fd, times) == 0 ? 0 : errno;
 }
 
 void DosFiles::create(Regs& r)
@@ -190,7 +217,7 @@ void DosFiles::create_file(Regs& r, ExistingFile existing)
     } else if (result != 0) {
         return dos_fail(r, dos_error_of(result));
     }
-    r.ax = static_cast<uint16_t>(take_handle(fd.release(), ACCESS_READ_WRITE, path.drive));
+    r.ax = static_cast<uint16_t>(take_handle(fd.release(), ACCESS_READ_WRITE, path.drive, Stamp::DUE));
     dos_succeed(r);
 }
 
@@ -212,7 +239,7 @@ void DosFiles::open(Regs& r)
     }, fd);
     if (result != 0)
         return dos_fail(r, dos_error_of(result));
-    r.ax = static_cast<uint16_t>(take_handle(fd.release(), access, path.drive));
+    r.ax = static_cast<uint16_t>(take_handle(fd.release(), access, path.drive, Stamp::NOT_DUE));
     dos_succeed(r);
 }
 
@@ -221,8 +248,12 @@ void DosFiles::close(Regs& r)
     OpenFile* f = handle(r);
     if (!f)
         return;
-    if (f->fd >= 0)
+    if (f->fd >= 0) {
+        // A time the host refuses to take (another user's file) costs the
+        // program nothing: the data is written, the handle is free.
+        stamp(*f);
         ::close(f->fd);
+    }
     *f = OpenFile{};
     sync_table();
     dos_succeed(r);
@@ -272,7 +303,8 @@ void DosFiles::write(Regs& r)
         r.ax = static_cast<uint16_t>(data.size());
         return dos_succeed(r);
     }
-    f->written = true;
+    f->state->written = true;
+    f->state->stamp_due = true;
     if (data.empty()) {
         // Writing nothing sets the file's end at the current position.
         off_t at = lseek(f->fd, 0, SEEK_CUR);
@@ -394,7 +426,7 @@ void DosFiles::ioctl(Regs& r)
         case Device::AUX: r.dx = DEVINFO_AUX; break;
         case Device::PRINTER: r.dx = DEVINFO_PRINTER; break;
         case Device::NONE:
-            r.dx = static_cast<uint16_t>(f->drive | (f->written ? 0 : DEVINFO_NOT_WRITTEN));
+            r.dx = static_cast<uint16_t>(f->drive | (f->state->written ? 0 : DEVINFO_NOT_WRITTEN));
             break;
         }
         r.ax = r.dx;
@@ -497,25 +529,47 @@ void DosFiles::file_time(Regs& r)
         return;
     if (r.al() > 1)
         return dos_fail(r, DOSERR_INVALID_FUNCTION);
+    if (f->device != Device::NONE) {
+        // A device has no entry: it is always now, and setting is ignored.
+        if (r.al() == 0) {
+            PackedTime packed = pack_dos_time(dos_.date_time());
+            r.cx = packed.time;
+            r.dx = packed.date;
+        }
+        return dos_succeed(r);
+    }
+    FileState& state = *f->state;
     if (r.al() == 0) {
+        // A changed file tells the time its close would give it.
+        PackedTime packed;
         struct stat st {};
-        std::time_t when = std::time(nullptr);
-        if (f->fd >= 0 && fstat(f->fd, &st) == 0)
-            when = st.st_mtime;
-        PackedTime packed = pack_dos_time(when);
+        if (state.set_time)
+            packed = *state.set_time;
+        else if (state.stamp_due || fstat(f->fd, &st) != 0)
+            packed = pack_dos_time(dos_.date_time());
+        else
+            packed = pack_dos_time(st.st_mtime);
         r.cx = packed.time;
         r.dx = packed.date;
         return dos_succeed(r);
     }
-    if (f->fd >= 0) {
-        struct timespec times[2];
-        times[0].tv_sec = 0;
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = unpack_dos_time(PackedTime{r.cx, r.dx});
-        times[1].tv_nsec = 0;
-        if (futimens(f->fd, times) != 0)
-            return dos_fail(r, dos_error_from_errno(errno));
-    }
+    state.set_time = PackedTime{r.cx, r.dx};
+    state.stamp_due = true;
+    if (int err = stamp(*f))
+        return dos_fail(r, dos_error_from_errno(err));
+    dos_succeed(r);
+}
+
+void DosFiles::commit(Regs& r)
+{
+    OpenFile* f = handle(r);
+    if (!f)
+        return;
+    if (f->device != Device::NONE)
+        return dos_succeed(r);
+    stamp(*f);
+    if (fsync(f->fd) != 0 && errno != EINVAL)
+        return dos_fail(r, dos_error_from_errno(errno));
     dos_succeed(r);
 }
 

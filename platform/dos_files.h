@@ -1,12 +1,18 @@
 // DOS file handles over host files: the process's table of 20 handles
 // (0-4 are the console, AUX and PRN devices), and the handle functions
 // create, open, close, read, write, seek, plus erase, rename, attributes,
-// device information and file date and time.
+// device information, file date and time, and commit. A file's host
+// modification time is its directory entry's: a file created, written or
+// cut takes the PC's date and time when it is closed or committed, unless
+// the program set its time itself.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "platform/dos_names.h"
 #include "platform/regs.h"
 
 namespace pc {
@@ -52,6 +58,7 @@ public:
     void duplicate(Regs& r);    // 0x45
     void rename(Regs& r);       // 0x56
     void file_time(Regs& r);    // 0x57
+    void commit(Regs& r);       // 0x68
 
     // The process's job file table at PSP:18h mirrors the open handles.
     void write_job_file_table(uint16_t psp) const;
@@ -62,20 +69,30 @@ private:
     void create_file(Regs& r, ExistingFile existing);
 
     enum class Device { NONE, CONSOLE, AUX, PRINTER };
+    // What the handles of one opened file share, as duplicates do on DOS.
+    struct FileState {
+        bool written = false;         // ever, for the device information
+        bool stamp_due = false;       // changed since its time was last put on the host file
+        std::optional<PackedTime> set_time;   // the program's own (0x5701), kept over later writes
+    };
     struct OpenFile {
         bool used = false;
         Device device = Device::NONE;
         int fd = -1;
         uint8_t access = ACCESS_READ_WRITE;
         int drive = 0;
-        bool written = false;
+        std::shared_ptr<FileState> state;   // files only
     };
 
     OpenFile* handle(Regs& r);
     OpenFile* handle_for(Regs& r, uint8_t refused_access);
     int free_handle() const;
-    int take_handle(int fd, uint8_t access, int drive);
+    // Created (or emptied by create) files are due a time stamp from the start.
+    enum class Stamp { NOT_DUE, DUE };
+    int take_handle(int fd, uint8_t access, int drive, Stamp stamp);
     void sync_table() const;
+    // Puts the time due on the host file: 0 or an errno value.
+    int stamp(OpenFile& f);
 
     Dos& dos_;
     std::array<OpenFile, DOS_HANDLE_COUNT> handles_;

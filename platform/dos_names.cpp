@@ -199,30 +199,53 @@ PackedTime pack_dos_time(std::time_t when)
     std::tm tm{};
     if (!localtime_r(&when, &tm))
         return {};
-    int year = tm.tm_year + 1900;
-    if (year < DOS_FIRST_YEAR)
+    DateTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    return pack_dos_time(t);
+}
+
+PackedTime pack_dos_time(const DateTime& t)
+{
+    if (t.year < DOS_FIRST_YEAR)
         return {};
-    if (year > DOS_LAST_YEAR) {
+    if (t.year > DOS_LAST_YEAR) {
         // 31 December 2107, 23:59:58: the last moment DOS can write down.
         return PackedTime{static_cast<uint16_t>((23 << 11) | (59 << 5) | 29),
                           static_cast<uint16_t>(((DOS_LAST_YEAR - DOS_FIRST_YEAR) << 9) | (12 << 5) | 31)};
     }
     PackedTime packed;
-    packed.time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-    packed.date = static_cast<uint16_t>(((year - DOS_FIRST_YEAR) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    packed.time = static_cast<uint16_t>((t.hour << 11) | (t.minute << 5) | (std::min(t.second, 59) / 2));
+    packed.date = static_cast<uint16_t>(((t.year - DOS_FIRST_YEAR) << 9) | (t.month << 5) | t.day);
     return packed;
 }
 
 std::time_t unpack_dos_time(PackedTime packed)
 {
+    DateTime t;
+    t.year = (packed.date >> 9) + DOS_FIRST_YEAR;
+    t.month = std::max((packed.date >> 5) & 0x0F, 1);
+    t.day = std::max(packed.date & 0x1F, 1);
+    t.hour = packed.time >> 11;
+    t.minute = (packed.time >> 5) & 0x3F;
+    t.second = (packed.time & 0x1F) * 2;
+    return host_time_of(t);
+}
+
+std::time_t host_time_of(const DateTime& t)
+{
     std::tm tm{};
-    tm.tm_year = (packed.date >> 9) + DOS_FIRST_YEAR - 1900;
-    tm.tm_mon = std::max(((packed.date >> 5) & 0x0F) - 1, 0);
-    tm.tm_mday = std::max(packed.date & 0x1F, 1);
-    tm.tm_hour = packed.time >> 11;
-    tm.tm_min = (packed.time >> 5) & 0x3F;
-    tm.tm_sec = (packed.time & 0x1F) * 2;
-    tm.tm_isdst = -1;
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;   // whichever the local rules say for that day
     return std::mktime(&tm);
 }
 

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/config.h"
+
 namespace pc {
 
 inline constexpr size_t DOS_NAME_LENGTH = 8;
@@ -58,6 +60,11 @@ struct PackedTime {
     uint16_t date = 0x21;  // 1 January 1980
 };
 PackedTime pack_dos_time(std::time_t when);
+PackedTime pack_dos_time(const DateTime& t);
 std::time_t unpack_dos_time(PackedTime packed);
+
+// A moment of the local calendar as a host time, whole seconds (hundredths
+// are the caller's to add).
+std::time_t host_time_of(const DateTime& t);
 
 } // namespace pc
