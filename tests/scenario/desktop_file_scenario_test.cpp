@@ -1,6 +1,7 @@
 // Options › Save desktop and Retrieve desktop as a person uses them on the
 // headless host: the desktop saved in one run comes back whole in the
-// next, and a missing file is reported.
+// next, the file saved carries the PC's date and time, and a missing file
+// is reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +44,19 @@ TEST(DesktopFileScenario, TheDesktopSavedInOneRunComesBackInTheNext)
     ASSERT_EQ(code, 0) << run.errors();
     EXPECT_NE(run.read("empty.txt"), run.read("saved.txt"));
     EXPECT_EQ(run.read("restored.txt"), run.read("saved.txt"));
+}
+
+TEST(DesktopFileScenario, TheSavedFileIsListedWithThePcsDateAndTime)
+{
+    CodemoRun run;
+    int code = run.run(std::string(TO_DESKTOP) + "key Alt+Space\nidle\nkey l\nidle\n" + SAVE_DESKTOP +
+                           "key F3\nidle\ntype \"*.DSK\"\nkey Enter\nidle\ndump open.txt\nkey Escape\nidle\nkey Alt+X\n",
+                       "", "--date=2001-02-03T10:00");
+    ASSERT_EQ(code, 0) << run.errors();
+    // In the 80 x 30 screen the open-file dialog's pane has rows 21 and 22.
+    std::string pane = run.text_rows("open.txt").at(22);
+    EXPECT_NE(pane.find("CODEMO.DSK"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("Feb  3, 2001  10:00am"), std::string::npos) << pane;
 }
 
 TEST(DesktopFileScenario, RetrieveWithoutAFileSaysSoAndClosesNothing)
