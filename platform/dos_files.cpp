@@ -553,10 +553,14 @@ void DosFiles::file_time(Regs& r)
         r.dx = packed.date;
         return dos_succeed(r);
     }
+    // A time the host refuses leaves the file as it was, change due and all.
+    FileState before = state;
     state.set_time = PackedTime{r.cx, r.dx};
     state.stamp_due = true;
-    if (int err = stamp(*f))
+    if (int err = stamp(*f)) {
+        state = before;
         return dos_fail(r, dos_error_from_errno(err));
+    }
     dos_succeed(r);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dos_directories.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 #include "tests/platform/dos_fixture.h"
 
@@ -90,16 +91,9 @@ protected:
 
     void set_host_time(const std::string& relative, const LocalTime& t) const
     {
-        std::tm tm{};
-        tm.tm_year = t.year - 1900;
-        tm.tm_mon = t.month - 1;
-        tm.tm_mday = t.day;
-        tm.tm_hour = t.hour;
-        tm.tm_min = t.minute;
-        tm.tm_sec = t.second;
-        tm.tm_isdst = -1;
         struct utimbuf times {};
-        times.actime = times.modtime = std::mktime(&tm);
+        pc::DateTime when{t.year, t.month, t.day, t.hour, t.minute, t.second, 0};
+        times.actime = times.modtime = pc::host_time_of(when);
         ASSERT_EQ(utime((root_ / relative).c_str(), &times), 0);
     }
 

@@ -50,7 +50,8 @@ TEST(DesktopFileScenario, TheSavedFileIsListedWithThePcsDateAndTime)
 {
     CodemoRun run;
     int code = run.run(std::string(TO_DESKTOP) + "key Alt+Space\nidle\nkey l\nidle\n" + SAVE_DESKTOP +
-                           "key F3\nidle\ntype \"*.DSK\"\nkey Enter\nidle\ndump open.txt\nkey Escape\nidle\nkey Alt+X\n",
+                           "key F3\nidle\ntype \"*.DSK\"\nkey Enter\nidle\ndump open.txt\n"
+                           "key Escape\nidle\nkey Alt+X\n",
                        "", "--date=2001-02-03T10:00");
     ASSERT_EQ(code, 0) << run.errors();
     // In the 80 x 30 screen the open-file dialog's pane has rows 21 and 22.
