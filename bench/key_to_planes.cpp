@@ -22,6 +22,7 @@
 #include "core/system_handlers.h"
 #include "demo/demo_app.h"
 #include "demo/demo_palettes.h"
+#include "demo/program.h"
 #include "graphics/cograph.h"
 #include "objects/type_registry.h"
 #include "platform/host.h"
@@ -164,13 +165,7 @@ void BM_AltFToPlanes(benchmark::State& state)
     config.clock = pc::ClockKind::VIRTUAL;
     pc::Machine machine(config, &host);
     using namespace corvane;
-    reset_framework_globals();
-    codemo::reset_demo_palettes();
-    codemo::window_counter = 1;
-    init_heap();
-    init_video_module();
-    detect_mouse();
-    init_cograph_module();
+    codemo::restart_program_state();
     auto* app = new codemo::DemoApp;
     app->run();
     delete app;

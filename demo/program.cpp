@@ -2,11 +2,14 @@
 
 #include <new>
 
+#include "app/framework_globals.h"
 #include "core/event_manager.h"
+#include "core/heap.h"
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "core/system_handlers.h"
 #include "demo/demo_app.h"
+#include "demo/demo_palettes.h"
 #include "demo/saved_vectors.h"
 #include "graphics/cograph.h"
 
@@ -42,6 +45,17 @@ int program_main()
     // Destroyed, not freed: the storage is static.
     app->~DemoApp();
     return 0;
+}
+
+void restart_program_state()
+{
+    corvane::reset_framework_globals();
+    reset_demo_palettes();
+    window_counter = 1;
+    corvane::init_heap();
+    corvane::init_video_module();
+    corvane::detect_mouse();
+    corvane::init_cograph_module();
 }
 
 } // namespace codemo

@@ -20,6 +20,7 @@
 #include "core/system_handlers.h"
 #include "demo/demo_app.h"
 #include "demo/demo_palettes.h"
+#include "demo/program.h"
 #include "graphics/cograph.h"
 #include "help/help_topic.h"
 #include "objects/type_registry.h"
@@ -90,13 +91,7 @@ struct Demo {
         config.mounts = {pc::Mount{'C', folder.string()}};
         machine = std::make_unique<pc::Machine>(config, &host);
         using namespace corvane;
-        reset_framework_globals();
-        codemo::reset_demo_palettes();
-        codemo::window_counter = 1;
-        init_heap();
-        init_video_module();
-        detect_mouse();
-        init_cograph_module();
+        codemo::restart_program_state();
         // The banner waits for a key.
         host.keys.push_back(pc::SCAN_ENTER);
         app = new codemo::DemoApp;

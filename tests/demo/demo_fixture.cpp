@@ -9,6 +9,7 @@
 #include "core/screen.h"
 #include "core/system_handlers.h"
 #include "demo/demo_palettes.h"
+#include "demo/program.h"
 #include "graphics/cograph.h"
 #include "hosts/common/screen_text.h"
 #include "objects/type_registry.h"
@@ -53,13 +54,7 @@ Step read_and_close(std::string& seen)
 
 DemoApp* start_demo(StepHost& host, std::deque<Step> while_starting)
 {
-    reset_framework_globals();
-    reset_demo_palettes();
-    window_counter = 1;
-    init_heap();
-    init_video_module();
-    detect_mouse();
-    init_cograph_module();
+    restart_program_state();
     // The banner waits for a key.
     host.steps.push_back([](pc::Machine& m) { support::tap_key(m, SCAN_ENTER); });
     for (Step& s : while_starting)
