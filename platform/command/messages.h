@@ -6,7 +6,7 @@
 namespace pc::command {
 
 inline constexpr std::string_view MSG_BAD_COMMAND = "Bad command or file name";
-inline constexpr std::string_view MSG_INVALID_DRIVE = "Invalid drive specification";
+inline constexpr std::string_view MSG_INVALID_DRIVE = "Invalid drive specified";
 inline constexpr std::string_view MSG_INVALID_DIRECTORY = "Invalid directory";
 inline constexpr std::string_view MSG_FILE_NOT_FOUND = "File not found";
 inline constexpr std::string_view MSG_PATH_NOT_FOUND = "Path not found";

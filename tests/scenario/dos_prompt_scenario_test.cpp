@@ -135,7 +135,7 @@ TEST_F(DosPromptScenario, ADriveThatIsNotThereAndAnEmptyDisketteAnsweredFail)
     ASSERT_EQ(code, 0) << run.errors();
     std::vector<std::string> asked = rows("asked.txt");
     EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 9),
-              (std::vector<std::string>{"Type EXIT to return...", "", "C:\\>q:", "Invalid drive specification", "",
+              (std::vector<std::string>{"Type EXIT to return...", "", "C:\\>q:", "Invalid drive specified", "",
                                         "C:\\>dir a:", "", "Not ready reading drive A", "Abort, Retry, Fail?"}));
     std::vector<std::string> failed = rows("failed.txt");
     EXPECT_EQ(std::vector<std::string>(failed.begin() + 8, failed.begin() + 11),
